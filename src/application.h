@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QApplication;
+
+// The application's title from its executable's path: the file name cut before its first
+// period, every character after the first in lower case ("PALETTE.Tool.EXE" gives "Palette").
+QString ApplicationTitle(const QString &executablePath);
+
+// Gives the application its title and icon. The window keeps its own caption: no display name is
+// set, since X11 would append it to every window title.
+void InitializeApplication(QApplication &app);
+
+// The error report: a modal box with the stop icon, one OK button, the application title as its
+// caption and the message, ended with a period unless it already ends in punctuation or a blank.
+void ShowException(const QString &message);
+
+// Runs a handler on behalf of Qt. Qt is built without exceptions and must never be unwound
+// through, so any exception a handler lets escape ends here, as the error report.
+void CallHandler(const std::function<void()> &handler) noexcept;

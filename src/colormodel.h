@@ -1,0 +1,30 @@
+#pragma once
+
+#include "conversions.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+// One channel of a color, always 0..255.
+using Component = std::int32_t;
+// Red, green and blue, in that order.
+using RGBComponents = std::array<Component, 3>;
+
+// The two colors being composed and the color units per scroll position (1, or 51 in web-safe
+// mode). The window's handlers are their only writers after start-up.
+extern RGBComponents BGRGB;
+extern RGBComponents FGRGB;
+extern std::int32_t ColorStep;
+
+// Black background, white text, normal mode. Runs once before main(); tests run it again to start
+// from a fresh program.
+void InitializeColorModel();
+
+// "#RRGGBB", capital hex digits.
+QString RGBToHexText(Component R, Component G, Component B);
+// "$02BBGGRR": the color text the color-value conversion reads, blue first.
+QString RGBToColorText(Component R, Component G, Component B);
+// The color value 0x02BBGGRR, made by converting the color text rather than by arithmetic.
+TColor ColorValue(const RGBComponents &color);

@@ -1,0 +1,56 @@
+#include "controls.h"
+
+#include <QPainter>
+
+Swatch::Swatch(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void Swatch::setBrushColor(const QColor &color)
+{
+    if (color == m_brushColor)
+        return;
+    m_brushColor = color;
+    update();
+}
+
+void Swatch::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(m_brushColor);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+RadioButton::RadioButton(QWidget *parent) : QRadioButton(parent)
+{
+    connect(this, &QRadioButton::toggled, this, &RadioButton::followChecked);
+}
+
+void RadioButton::focusInEvent(QFocusEvent *event)
+{
+    // Qt has just moved the group's tab stop to this button; put it back on the checked one.
+    QRadioButton::focusInEvent(event);
+    for (RadioButton *button :
+         parentWidget()->findChildren<RadioButton *>(QString(), Qt::FindDirectChildrenOnly))
+        button->followChecked();
+}
+
+void RadioButton::followChecked()
+{
+    setFocusPolicy(isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void AssignText(QLineEdit *field, const QString &text)
+{
+    if (field->text() != text)
+        field->setText(text);
+}
+
+void SetFontColor(QWidget *label, const QColor &color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+// The window's own stand-ins for controls whose behaviour Qt's widgets do not quite have.
+
+#include <QColor>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QWidget>
+
+// A rectangle over the whole widget, outlined by a black 1-pixel line and filled with its brush
+// color.
+class Swatch : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QColor brushColor READ brushColor WRITE setBrushColor)
+
+public:
+    explicit Swatch(QWidget *parent = nullptr);
+
+    QColor brushColor() const { return m_brushColor; }
+    void setBrushColor(const QColor &color);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_brushColor = Qt::black;
+};
+
+// A radio button that Tab reaches exactly while it is checked, so that Tab always lands on the
+// chosen one. Qt's own rule makes the focused button of a group its tab stop instead.
+class RadioButton : public QRadioButton
+{
+    Q_OBJECT
+
+public:
+    explicit RadioButton(QWidget *parent = nullptr);
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+
+private:
+    void followChecked();
+};
+
+// Replaces a field's whole text. The same text is left alone: setting it again would still drop
+// the user's selection and undo history.
+void AssignText(QLineEdit *field, const QString &text);
+
+// The color a label draws its text in.
+void SetFontColor(QWidget *label, const QColor &color);

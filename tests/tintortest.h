@@ -1,0 +1,93 @@
+#pragma once
+
+// What the window tests share: a fresh window on a fresh color model, its controls found by the
+// names of the window description, and readers for what is actually painted.
+
+#include "colormodel.h"
+#include "tintor.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class TintorWindow
+{
+public:
+    TintorWindow()
+    {
+        InitializeColorModel();
+        window = std::make_unique<TTintor>();
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    template <typename Control>
+    Control *find(const char *name) const
+    {
+        auto *control = window->findChild<Control *>(QLatin1String(name));
+        if (!control)
+            qFatal("the window has no %s", name);
+        return control;
+    }
+
+    QScrollBar *bar(const char *name) const { return find<QScrollBar>(name); }
+    QLineEdit *field(const char *name) const { return find<QLineEdit>(name); }
+    QString text(const char *labelName) const { return find<QLabel>(labelName)->text(); }
+    QRadioButton *radio(const char *name) const { return find<QRadioButton>(name); }
+
+    // The fill of the swatch, read below the band of the sample word.
+    QColor swatchFill() const
+    {
+        return find<QWidget>("BColor")->grab().toImage().pixelColor(96, 200);
+    }
+
+    // How many pixels of the sample word's band are painted in the given color.
+    int sampleWordPixels(const QColor &color) const
+    {
+        const QWidget *sample = find<QWidget>("FColor");
+        const QImage band = sample->parentWidget()->grab(sample->geometry()).toImage();
+        int count = 0;
+        for (int y = 0; y < band.height(); ++y)
+            for (int x = 0; x < band.width(); ++x)
+                count += band.pixelColor(x, y) == color;
+        return count;
+    }
+
+    // The sample word is drawn in this color: many fully covered pixels of it in the band.
+    bool sampleWordDrawnIn(const QColor &color) const { return sampleWordPixels(color) > 100; }
+
+    std::unique_ptr<TTintor> window;
+};
+
+struct ErrorBox
+{
+    QString title;
+    QString text;
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButtons buttons;
+};
+
+// Runs an action that may open a modal message box; reads the box and presses its OK button.
+inline std::optional<ErrorBox> answerMessageBox(const std::function<void()> &action)
+{
+    std::optional<ErrorBox> seen;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || seen)
+            return;
+        seen = ErrorBox{box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    poll.start();
+    action();
+    return seen;
+}

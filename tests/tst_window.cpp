@@ -1,0 +1,274 @@
+#include "application.h"
+#include "tintortest.h"
+
+#include <QFontInfo>
+#include <QScrollArea>
+
+using namespace Qt::StringLiterals;
+
+class WindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void opensAsDescribed();
+    void controlsHaveTheirFonts_data();
+    void controlsHaveTheirFonts();
+    void previewIsPaintedBlackWithWhiteWord();
+    void buildingRunsNoHandler();
+    void tabLandsOnTheCheckedRadioButton();
+    void enterInAFieldDoesNothing();
+    void resizingMovesNoControlAndScrollsContent();
+    void errorReport_data();
+    void errorReport();
+    void windowUsableAfterErrorReport();
+    void closingEndsTheProgramWithZero();
+};
+
+void WindowTest::initTestCase()
+{
+    InitializeApplication(*qApp);
+}
+
+void WindowTest::opensAsDescribed()
+{
+    TintorWindow t;
+    QCOMPARE(t.window->windowTitle(), "Tintor");
+    QCOMPARE(t.window->pos(), QPoint(217, 129));
+    QCOMPARE(t.window->size(), QSize(425, 257));
+    QVERIFY(!t.find<QCheckBox>("WSColor")->isChecked());
+    QCOMPARE(t.find<QCheckBox>("WSColor")->text(), "Web Safe Color");
+    QVERIFY(t.radio("BGCheck")->isChecked());
+    QVERIFY(!t.radio("FGCheck")->isChecked());
+    QCOMPARE(t.radio("BGCheck")->text(), "BGCOLOR =");
+    QCOMPARE(t.radio("FGCheck")->text(), "FGCOLOR =");
+    QCOMPARE(QApplication::focusWidget(), t.radio("BGCheck"));
+    for (const char *name : {"RScroll", "GScroll", "BScroll"}) {
+        QCOMPARE(t.bar(name)->orientation(), Qt::Horizontal);
+        QCOMPARE(t.bar(name)->minimum(), 0);
+        QCOMPARE(t.bar(name)->maximum(), 255);
+        QCOMPARE(t.bar(name)->value(), 0);
+    }
+    for (const char *name : {"RDec", "GDec", "BDec"}) {
+        QCOMPARE(t.field(name)->text(), "0");
+        QCOMPARE(t.field(name)->maxLength(), 3);
+        QVERIFY(t.field(name)->alignment() & Qt::AlignRight);
+    }
+    QCOMPARE(t.text("BGHex"), "#000000");
+    QCOMPARE(t.text("FGHex"), "#FFFFFF");
+    QCOMPARE(t.text("FColor"), "Forecolor");
+    QCOMPARE(t.find<QPushButton>("RGBSet")->text(), "Set");
+    QVERIFY(!t.find<QPushButton>("RGBSet")->autoDefault());
+    QCOMPARE(t.find<QWidget>("BColor")->geometry(), QRect(232, 0, 193, 257));
+    QCOMPARE(t.find<QWidget>("RScroll")->geometry(), QRect(48, 56, 121, 20));
+    QCOMPARE(t.find<QWidget>("RDec")->geometry(), QRect(176, 55, 41, 22));
+    QCOMPARE(t.find<QWidget>("FGCheck")->geometry(), QRect(16, 224, 121, 17));
+}
+
+void WindowTest::controlsHaveTheirFonts_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+
+    QTest::newRow("channel letter") << u"GLab"_s << u"Liberation Sans"_s << 19 << true << false;
+    QTest::newRow("hex label") << u"BGHex"_s << u"Liberation Mono"_s << 16 << false << false;
+    QTest::newRow("radio button") << u"FGCheck"_s << u"Liberation Mono"_s << 16 << false << false;
+    QTest::newRow("button") << u"RGBSet"_s << u"Liberation Mono"_s << 16 << false << false;
+    QTest::newRow("check box") << u"WSColor"_s << u"Liberation Mono"_s << 16 << false << false;
+    QTest::newRow("decimal field") << u"BDec"_s << u"Liberation Mono"_s << 15 << false << false;
+    QTest::newRow("sample word") << u"FColor"_s << u"Liberation Mono"_s << 27 << true << true;
+}
+
+void WindowTest::controlsHaveTheirFonts()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, family);
+    QFETCH(int, pixelSize);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+
+    TintorWindow t;
+    const QFontInfo font(t.find<QWidget>(qPrintable(control))->font());
+    QCOMPARE(font.family(), family);
+    QCOMPARE(font.pixelSize(), pixelSize);
+    QCOMPARE(font.bold(), bold);
+    QCOMPARE(font.italic(), italic);
+}
+
+void WindowTest::previewIsPaintedBlackWithWhiteWord()
+{
+    TintorWindow t;
+    QCOMPARE(t.swatchFill(), QColor(Qt::black));
+    QVERIFY(t.sampleWordDrawnIn(Qt::white));
+    const QImage swatch = t.find<QWidget>("BColor")->grab().toImage();
+    t.find<Swatch>("BColor")->setBrushColor(Qt::yellow);
+    const QImage yellow = t.find<QWidget>("BColor")->grab().toImage();
+    // The outline stays black whatever the fill.
+    for (const QImage &image : {swatch, yellow}) {
+        QCOMPARE(image.pixelColor(0, 0), QColor(Qt::black));
+        QCOMPARE(image.pixelColor(192, 256), QColor(Qt::black));
+        QCOMPARE(image.pixelColor(0, 128), QColor(Qt::black));
+    }
+    QCOMPARE(yellow.pixelColor(1, 1), QColor(Qt::yellow));
+    QCOMPARE(yellow.pixelColor(191, 255), QColor(Qt::yellow));
+
+    const QImage letters = t.window->grab(t.find<QWidget>("RLab")->geometry()).toImage();
+    bool redDrawn = false;
+    for (int x = 0; x < letters.width(); ++x)
+        redDrawn |= letters.pixelColor(x, letters.height() / 2) == QColor(Qt::red);
+    QVERIFY(redDrawn);
+}
+
+void WindowTest::buildingRunsNoHandler()
+{
+    InitializeColorModel();
+    BGRGB = {1, 2, 3};
+    FGRGB = {4, 5, 6};
+    TTintor window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // A handler run while building would have written the model or the controls.
+    QCOMPARE(BGRGB, (RGBComponents{1, 2, 3}));
+    QCOMPARE(FGRGB, (RGBComponents{4, 5, 6}));
+    QCOMPARE(window.findChild<QLabel *>("BGHex")->text(), "#000000");
+    QCOMPARE(window.findChild<QLabel *>("FGHex")->text(), "#FFFFFF");
+    for (const char *name : {"RScroll", "GScroll", "BScroll"})
+        QCOMPARE(window.findChild<QScrollBar *>(name)->value(), 0);
+    for (const char *name : {"RDec", "GDec", "BDec"})
+        QCOMPARE(window.findChild<QLineEdit *>(name)->text(), "0");
+}
+
+void WindowTest::tabLandsOnTheCheckedRadioButton()
+{
+    TintorWindow t;
+    const char *controls[] = {"RGBSet", "WSColor", "RScroll", "GScroll", "BScroll",
+                              "RDec",   "GDec",    "BDec",    "BGCheck", "FGCheck"};
+    for (const char *name : controls) {
+        QWidget *control = t.find<QWidget>(name);
+        control->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(QApplication::focusWidget(), control);
+        QTest::keyClick(control, Qt::Key_Tab);
+        QVERIFY2(QApplication::focusWidget() == t.radio("BGCheck"), name);
+    }
+    QTest::keyClick(t.radio("BGCheck"), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), t.radio("BGCheck"));
+
+    QTest::mouseClick(t.radio("FGCheck"), Qt::LeftButton);
+    QVERIFY(t.radio("FGCheck")->isChecked());
+    for (const char *name : controls) {
+        t.find<QWidget>(name)->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY2(QApplication::focusWidget() == t.radio("FGCheck"), name);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), t.radio("FGCheck"));
+}
+
+void WindowTest::enterInAFieldDoesNothing()
+{
+    TintorWindow t;
+    QLineEdit *field = t.field("GDec");
+    field->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(field, "12");
+    QSignalSpy pressed(t.find<QPushButton>("RGBSet"), &QPushButton::clicked);
+    QTest::keyClick(field, Qt::Key_Return);
+    QTest::keyClick(field, Qt::Key_Enter);
+    QCOMPARE(field->text(), "012");
+    QCOMPARE(pressed.count(), 0);
+    QTest::keyClicks(field, "3");
+    QCOMPARE(field->text(), "012");
+}
+
+void WindowTest::resizingMovesNoControlAndScrollsContent()
+{
+    TintorWindow t;
+    auto *area = t.find<QScrollArea>("ScrollBox");
+    const QList<QWidget *> controls =
+        t.find<QWidget>("Content")->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    QList<QRect> placed;
+    for (QWidget *control : controls)
+        placed << control->geometry();
+
+    t.window->resize(800, 600);
+    QTRY_VERIFY(!area->horizontalScrollBar()->isVisible());
+    QVERIFY(!area->verticalScrollBar()->isVisible());
+    QCOMPARE(t.find<QWidget>("Content")->pos(), QPoint(0, 0));
+
+    t.window->resize(300, 257);
+    QTRY_VERIFY(area->horizontalScrollBar()->isVisible());
+    area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+    QVERIFY(t.find<QWidget>("BColor")->mapTo(t.window.get(), QPoint(192, 0)).x() < 300);
+
+    // Wide enough for the content beside a vertical scroll bar.
+    t.window->resize(425 + area->verticalScrollBar()->sizeHint().width(), 200);
+    QTRY_VERIFY(area->verticalScrollBar()->isVisible());
+    QTRY_VERIFY(!area->horizontalScrollBar()->isVisible());
+
+    t.window->resize(425, 257);
+    QTRY_VERIFY(!area->verticalScrollBar()->isVisible());
+    QVERIFY(!area->horizontalScrollBar()->isVisible());
+    QCOMPARE(t.find<QWidget>("Content")->pos(), QPoint(0, 0));
+    for (qsizetype i = 0; i < controls.size(); ++i)
+        QCOMPARE(controls[i]->geometry(), placed[i]);
+}
+
+void WindowTest::errorReport_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("ends in a letter: period added") << u"Bad value"_s << u"Bad value."_s;
+    QTest::newRow("ends in a period: unchanged") << u"Bad value."_s << u"Bad value."_s;
+    QTest::newRow("ends in a blank: unchanged") << u"Bad value "_s << u"Bad value "_s;
+    QTest::newRow("ends in an exclamation mark: unchanged") << u"Bad!"_s << u"Bad!"_s;
+    QTest::newRow("ends in a slash: period added") << u"a/b/"_s << u"a/b/."_s;
+    QTest::newRow("empty: unchanged") << u""_s << u""_s;
+    QTest::newRow("ends in a Japanese character: period added")
+        << u"'x' は整数ではありません"_s << u"'x' は整数ではありません."_s;
+}
+
+void WindowTest::errorReport()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+
+    TintorWindow t;
+    const auto box = answerMessageBox([&] { CallHandler([&] { throw EConvertError(message); }); });
+    QVERIFY(box);
+    QCOMPARE(box->text, shown);
+    QCOMPARE(box->title, ApplicationTitle(QApplication::applicationFilePath()));
+    QCOMPARE(box->title, "tst_window");
+    QCOMPARE(box->icon, QMessageBox::Critical);
+    QCOMPARE(box->buttons, QMessageBox::Ok);
+    QCOMPARE(t.window->windowTitle(), "Tintor");
+}
+
+void WindowTest::windowUsableAfterErrorReport()
+{
+    TintorWindow t;
+    const auto box =
+        answerMessageBox([] { CallHandler([] { throw std::runtime_error("out of order"); }); });
+    QVERIFY(box);
+    QCOMPARE(box->text, "out of order.");
+    QVERIFY(!QApplication::activeModalWidget());
+    QTRY_COMPARE(QApplication::activeWindow(), t.window.get());
+    t.bar("RScroll")->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(t.bar("RScroll"), Qt::Key_Right);
+    QCOMPARE(t.field("RDec")->text(), "1");
+    QCOMPARE(t.text("BGHex"), "#010000");
+}
+
+void WindowTest::closingEndsTheProgramWithZero()
+{
+    TintorWindow t;
+    QTimer::singleShot(0, t.window.get(), &QWidget::close);
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!t.window->isVisible());
+}
+
+QTEST_MAIN(WindowTest)
+#include "tst_window.moc"
