@@ -33,12 +33,10 @@ TTintor::TTintor(QWidget *parent) : QWidget(parent)
 
 void TTintor::ChannelChange(int channel)
 {
-    const std::array bars{ui.RScroll, ui.GScroll, ui.BScroll};
-    const std::array fields{ui.RDec, ui.GDec, ui.BDec};
     const bool background = ui.BGCheck->isChecked();
     RGBComponents &target = background ? BGRGB : FGRGB;
 
-    target[channel] = bars[channel]->value() * ColorStep;
+    target[channel] = bars()[channel]->value() * ColorStep;
     const QString hexText = RGBToHexText(target[0], target[1], target[2]);
     const TColor color = ColorValue(target);
     if (background) {
@@ -48,7 +46,7 @@ void TTintor::ChannelChange(int channel)
         ui.FGHex->setText(hexText);
         SetFontColor(ui.FColor, ToQColor(color));
     }
-    AssignText(fields[channel], QString::number(target[channel]));
+    AssignText(fields()[channel], QString::number(target[channel]));
 }
 
 void TTintor::RScrollChange()
@@ -66,10 +64,48 @@ void TTintor::BScrollChange()
     ChannelChange(2);
 }
 
-void TTintor::RGBSetClick() {}
+void TTintor::RGBSetClick()
+{
+    // Each channel is applied, change handling included, before the next field is read; a field
+    // that holds no integer stops here, leaving the channels before it applied.
+    for (int channel = 0; channel < 3; ++channel) {
+        const std::int32_t value = StrToInt(Trim(fields()[channel]->text()));
+        bars()[channel]->setValue(value / ColorStep);
+    }
+}
 
-void TTintor::BGCheckClick() {}
+// Loads the chosen color into the bars and fields. A bar that moves runs its change handling,
+// which edits this target, since the other radio button is already unchecked.
+void TTintor::TargetClick(const QRadioButton *button, const RGBComponents &target)
+{
+    if (!button->isChecked())
+        return;
+    for (int channel = 0; channel < 3; ++channel) {
+        bars()[channel]->setValue(target[channel] / ColorStep);
+        AssignText(fields()[channel], QString::number(target[channel]));
+    }
+}
 
-void TTintor::FGCheckClick() {}
+void TTintor::BGCheckClick()
+{
+    TargetClick(ui.BGCheck, BGRGB);
+}
 
-void TTintor::WSColorClick() {}
+void TTintor::FGCheckClick()
+{
+    TargetClick(ui.FGCheck, FGRGB);
+}
+
+void TTintor::WSColorClick()
+{
+    ColorStep = ui.WSColor->isChecked() ? 51 : 1;
+    // A bar above the new maximum is clamped and runs its change handling with the new step.
+    for (QScrollBar *bar : bars())
+        bar->setMaximum(255 / ColorStep);
+    const int end = ui.BGCheck->isChecked() ? 0 : 255;
+    for (QScrollBar *bar : bars())
+        bar->setValue(end);
+    // The preview starts over as black and white, whatever the stored colors say.
+    ui.BColor->setBrushColor(ToQColor(StringToColor(QStringLiteral("$02000000"))));
+    SetFontColor(ui.FColor, ToQColor(StringToColor(QStringLiteral("$02FFFFFF"))));
+}

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "colormodel.h"
 #include "ui_tintor.h"
 
 #include <QWidget>
+
+#include <array>
 
 // The main window: three channel bars editing the background or the text color, with hex codes,
 // decimal fields and a preview of the text on the background.
@@ -22,7 +25,12 @@ public:
     void WSColorClick();
 
 private:
+    // Red, green and blue, in that order, as every handler walks them.
+    std::array<QScrollBar *, 3> bars() const { return {ui.RScroll, ui.GScroll, ui.BScroll}; }
+    std::array<QLineEdit *, 3> fields() const { return {ui.RDec, ui.GDec, ui.BDec}; }
+
     void ChannelChange(int channel);
+    void TargetClick(const QRadioButton *button, const RGBComponents &target);
 
     Ui::TTintor ui;
 };

@@ -1,0 +1,182 @@
+#include "tintortest.h"
+
+#include <QStyleOptionSlider>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// Where the style draws a part of a bar, so that clicks land on it whatever the style.
+QPoint partOf(QScrollBar *bar, QStyle::SubControl part)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.upsideDown = bar->invertedAppearance();
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar).center();
+}
+} // namespace
+
+class ChannelsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void movingABarEditsTheBackground();
+    void movingABarEditsTheTextColor();
+    void webSafePositionsGiveTheSixLevels();
+    void userActionsMoveOnePositionAtATime_data();
+    void userActionsMoveOnePositionAtATime();
+    void draggingRunsOnceForEachNewPosition();
+};
+
+void ChannelsTest::movingABarEditsTheBackground()
+{
+    TintorWindow t;
+    t.bar("RScroll")->setValue(255);
+
+    QCOMPARE(BGRGB, (RGBComponents{255, 0, 0}));
+    QCOMPARE(t.text("BGHex"), "#FF0000");
+    QCOMPARE(t.swatchFill(), QColor(255, 0, 0));
+    QCOMPARE(t.field("RDec")->text(), "255");
+    // The text color and the other channels are left alone.
+    QCOMPARE(FGRGB, (RGBComponents{255, 255, 255}));
+    QCOMPARE(t.text("FGHex"), "#FFFFFF");
+    QVERIFY(t.sampleWordDrawnIn(Qt::white));
+    QCOMPARE(t.field("GDec")->text(), "0");
+    QCOMPARE(t.field("BDec")->text(), "0");
+
+    t.bar("BScroll")->setValue(10);
+    QCOMPARE(t.text("BGHex"), "#FF000A");
+    QCOMPARE(t.swatchFill(), QColor(255, 0, 10));
+    QCOMPARE(t.field("BDec")->text(), "10");
+    QCOMPARE(t.field("RDec")->text(), "255");
+}
+
+void ChannelsTest::movingABarEditsTheTextColor()
+{
+    TintorWindow t;
+    QTest::mouseClick(t.radio("FGCheck"), Qt::LeftButton);
+    t.bar("GScroll")->setValue(128);
+
+    QCOMPARE(FGRGB, (RGBComponents{255, 128, 255}));
+    QCOMPARE(t.text("FGHex"), "#FF80FF");
+    QVERIFY(t.sampleWordDrawnIn(QColor(255, 128, 255)));
+    QCOMPARE(t.field("GDec")->text(), "128");
+    QCOMPARE(BGRGB, (RGBComponents{0, 0, 0}));
+    QCOMPARE(t.text("BGHex"), "#000000");
+    QCOMPARE(t.swatchFill(), QColor(Qt::black));
+}
+
+void ChannelsTest::webSafePositionsGiveTheSixLevels()
+{
+    TintorWindow t;
+    QTest::mouseClick(t.find<QCheckBox>("WSColor"), Qt::LeftButton);
+    QCOMPARE(t.bar("BScroll")->maximum(), 5);
+
+    const Component levels[] = {0, 51, 102, 153, 204, 255};
+    const char *pairs[] = {"00", "33", "66", "99", "CC", "FF"};
+    for (int position : {3, 5, 1, 4, 2, 0}) {
+        t.bar("BScroll")->setValue(position);
+        QCOMPARE(BGRGB[2], levels[position]);
+        QCOMPARE(t.field("BDec")->text(), QString::number(levels[position]));
+        QCOMPARE(t.text("BGHex"), u"#0000"_s + QLatin1String(pairs[position]));
+        QCOMPARE(t.swatchFill(), QColor(0, 0, levels[position]));
+    }
+}
+
+void ChannelsTest::userActionsMoveOnePositionAtATime_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("end");
+
+    QTest::newRow("right arrow") << 7 << u"right arrow"_s << 8;
+    QTest::newRow("left arrow") << 7 << u"left arrow"_s << 6;
+    QTest::newRow("left arrow at the start") << 0 << u"left arrow"_s << 0;
+    QTest::newRow("right arrow at the end") << 255 << u"right arrow"_s << 255;
+    QTest::newRow("trough right of the thumb") << 7 << u"right trough"_s << 8;
+    QTest::newRow("trough left of the thumb") << 200 << u"left trough"_s << 199;
+    QTest::newRow("Right key") << 7 << u"Right"_s << 8;
+    QTest::newRow("Left key") << 7 << u"Left"_s << 6;
+    QTest::newRow("Left key at the start") << 0 << u"Left"_s << 0;
+    QTest::newRow("Home key") << 7 << u"Home"_s << 0;
+    QTest::newRow("End key") << 7 << u"End"_s << 255;
+    QTest::newRow("End key at the end") << 255 << u"End"_s << 255;
+}
+
+void ChannelsTest::userActionsMoveOnePositionAtATime()
+{
+    QFETCH(int, start);
+    QFETCH(QString, action);
+    QFETCH(int, end);
+
+    TintorWindow t;
+    QScrollBar *bar = t.bar("GScroll");
+    bar->setValue(start);
+    QSignalSpy changes(bar, &QScrollBar::valueChanged);
+
+    const std::map<QString, QStyle::SubControl> parts = {
+        {u"right arrow"_s, QStyle::SC_ScrollBarAddLine},
+        {u"left arrow"_s, QStyle::SC_ScrollBarSubLine},
+        {u"right trough"_s, QStyle::SC_ScrollBarAddPage},
+        {u"left trough"_s, QStyle::SC_ScrollBarSubPage}};
+    const std::map<QString, Qt::Key> keys = {{u"Right"_s, Qt::Key_Right},
+                                             {u"Left"_s, Qt::Key_Left},
+                                             {u"Home"_s, Qt::Key_Home},
+                                             {u"End"_s, Qt::Key_End}};
+    if (parts.contains(action)) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, partOf(bar, parts.at(action)));
+    } else {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, partOf(bar, QStyle::SC_ScrollBarSlider));
+        QCOMPARE(QApplication::focusWidget(), bar);
+        QTest::keyClick(bar, keys.at(action));
+    }
+
+    QCOMPARE(bar->value(), end);
+    QCOMPARE(changes.count(), start == end ? 0 : 1);
+    QCOMPARE(BGRGB[1], end);
+    QCOMPARE(t.field("GDec")->text(), QString::number(end));
+    QCOMPARE(t.text("BGHex"), RGBToHexText(0, end, 0));
+}
+
+void ChannelsTest::draggingRunsOnceForEachNewPosition()
+{
+    TintorWindow t;
+    QScrollBar *bar = t.bar("RScroll");
+    QSignalSpy changes(bar, &QScrollBar::valueChanged);
+    QStringList hexTexts;
+    connect(bar, &QScrollBar::valueChanged, this,
+            [&] { hexTexts << t.text("BGHex") + "/" + t.field("RDec")->text(); });
+
+    QPoint at = partOf(bar, QStyle::SC_ScrollBarSlider);
+    QTest::mousePress(bar, Qt::LeftButton, {}, at);
+    while (at.x() < bar->width() + 10) {
+        at.rx() += 3;
+        QTest::mouseMove(bar, at);
+    }
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, at);
+
+    QCOMPARE(bar->value(), 255);
+    QCOMPARE(t.field("RDec")->text(), "255");
+    QCOMPARE(t.text("BGHex"), "#FF0000");
+    QCOMPARE(t.swatchFill(), QColor(255, 0, 0));
+    // Each event saw its own new position, already shown; none repeated, none after the drop.
+    QVERIFY(changes.count() > 10);
+    QCOMPARE(hexTexts.size(), changes.count());
+    for (qsizetype i = 0; i < changes.count(); ++i) {
+        const int position = changes[i][0].toInt();
+        QCOMPARE(hexTexts[i], RGBToHexText(position, 0, 0) + "/" + QString::number(position));
+        if (i > 0)
+            QVERIFY(position > changes[i - 1][0].toInt());
+    }
+}
+
+QTEST_MAIN(ChannelsTest)
+#include "tst_channels.moc"
