@@ -1,0 +1,167 @@
+#include "application.h"
+#include "tintortest.h"
+
+#include <QClipboard>
+
+using namespace Qt::StringLiterals;
+
+class DecimalEntryTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void set_data();
+    void set();
+    void correctedFieldAppliesAfterTheError();
+    void fieldsHoldThreeCharacters();
+
+private:
+    static void type(QLineEdit *field, const QString &text);
+};
+
+void DecimalEntryTest::initTestCase()
+{
+    InitializeApplication(*qApp);
+}
+
+void DecimalEntryTest::type(QLineEdit *field, const QString &text)
+{
+    field->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
+    QCOMPARE(field->text(), text);
+}
+
+void DecimalEntryTest::set_data()
+{
+    QTest::addColumn<bool>("webSafe");
+    QTest::addColumn<QList<int>>("positionsBefore");
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QList<int>>("positions");
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QString>("error");
+
+    const QList<int> zero{0, 0, 0};
+    QTest::newRow("255 from start-up")
+        << false << zero << QStringList{"255", "0", "0"} << QList<int>{255, 0, 0}
+        << QStringList{"255", "0", "0"} << QString();
+    QTest::newRow("blanks around; a bar already there keeps the text")
+        << false << QList<int>{7, 0, 0} << QStringList{" 7", "7 ", " 7 "} << QList<int>{7, 7, 7}
+        << QStringList{" 7", "7", "7"} << QString();
+    QTest::newRow("below zero clamps to 0, or keeps the text at 0")
+        << false << QList<int>{10, 0, 0} << QStringList{"-5", "-5", "-99"} << zero
+        << QStringList{"0", "-5", "-99"} << QString();
+    QTest::newRow("above 255 clamps to 255, or keeps the text at 255")
+        << false << QList<int>{0, 255, 0} << QStringList{"300", "999", "256"}
+        << QList<int>{255, 255, 255} << QStringList{"255", "999", "255"} << QString();
+    QTest::newRow("hexadecimal forms")
+        << false << zero << QStringList{"$FF", "x1F", "0xA"} << QList<int>{255, 31, 10}
+        << QStringList{"255", "31", "10"} << QString();
+    QTest::newRow("the current position in another form runs nothing")
+        << false << zero << QStringList{"00", "+0", "$0"} << zero << QStringList{"00", "+0", "$0"}
+        << QString();
+    QTest::newRow("web-safe takes the level at or below")
+        << true << zero << QStringList{"100", "50", "255"} << QList<int>{1, 0, 5}
+        << QStringList{"51", "50", "255"} << QString();
+    QTest::newRow("web-safe clamps")
+        << true << QList<int>{2, 2, 0} << QStringList{"-99", "999", "x33"} << QList<int>{0, 5, 1}
+        << QStringList{"0", "255", "51"} << QString();
+    QTest::newRow("web-safe value within the current level keeps the text")
+        << true << QList<int>{3, 0, 0} << QStringList{"160", "0", "0"} << QList<int>{3, 0, 0}
+        << QStringList{"160", "0", "0"} << QString();
+    QTest::newRow("empty green: red applied, green and blue untouched")
+        << false << zero << QStringList{"12", "", "34"} << QList<int>{12, 0, 0}
+        << QStringList{"12", "", "34"} << u"'' は整数ではありません."_s;
+    QTest::newRow("only blanks: nothing between the quotes")
+        << false << zero << QStringList{"  ", "1", "2"} << zero << QStringList{"  ", "1", "2"}
+        << u"'' は整数ではありません."_s;
+    QTest::newRow("failure in blue after red and green moved")
+        << false << zero << QStringList{"1", "2", "1 2"} << QList<int>{1, 2, 0}
+        << QStringList{"1", "2", "1 2"} << u"'1 2' は整数ではありません."_s;
+    QTest::newRow("lone dollar") << false << zero << QStringList{"$", "9", "9"} << zero
+                                 << QStringList{"$", "9", "9"} << u"'$' は整数ではありません."_s;
+    QTest::newRow("sign before a hex prefix")
+        << false << zero << QStringList{"9", "-$1", "9"} << QList<int>{9, 0, 0}
+        << QStringList{"9", "-$1", "9"} << u"'-$1' は整数ではありません."_s;
+    QTest::newRow("hex digits without a prefix")
+        << true << zero << QStringList{"FF", "9", "9"} << zero << QStringList{"FF", "9", "9"}
+        << u"'FF' は整数ではありません."_s;
+}
+
+void DecimalEntryTest::set()
+{
+    QFETCH(bool, webSafe);
+    QFETCH(QList<int>, positionsBefore);
+    QFETCH(QStringList, typed);
+    QFETCH(QList<int>, positions);
+    QFETCH(QStringList, fields);
+    QFETCH(QString, error);
+
+    TintorWindow t;
+    if (webSafe)
+        QTest::mouseClick(t.find<QCheckBox>("WSColor"), Qt::LeftButton);
+    const int step = webSafe ? 51 : 1;
+    const std::array bars{t.bar("RScroll"), t.bar("GScroll"), t.bar("BScroll")};
+    const std::array edits{t.field("RDec"), t.field("GDec"), t.field("BDec")};
+    for (int channel = 0; channel < 3; ++channel) {
+        bars[channel]->setValue(positionsBefore[channel]);
+        type(edits[channel], typed[channel]);
+    }
+
+    const auto box =
+        answerMessageBox([&] { QTest::mouseClick(t.find<QPushButton>("RGBSet"), Qt::LeftButton); });
+
+    QCOMPARE(box.has_value(), !error.isEmpty());
+    if (box) {
+        QCOMPARE(box->text, error);
+        QCOMPARE(box->title, "tst_decimalentry");
+        QCOMPARE(box->icon, QMessageBox::Critical);
+    }
+    const RGBComponents color{positions[0] * step, positions[1] * step, positions[2] * step};
+    for (int channel = 0; channel < 3; ++channel) {
+        QCOMPARE(bars[channel]->value(), positions[channel]);
+        QCOMPARE(edits[channel]->text(), fields[channel]);
+    }
+    QCOMPARE(BGRGB, color);
+    QCOMPARE(t.text("BGHex"), RGBToHexText(color[0], color[1], color[2]));
+    QCOMPARE(t.swatchFill(), QColor(color[0], color[1], color[2]));
+    QCOMPARE(FGRGB, (RGBComponents{255, 255, 255}));
+}
+
+void DecimalEntryTest::correctedFieldAppliesAfterTheError()
+{
+    TintorWindow t;
+    QTest::mouseClick(t.radio("FGCheck"), Qt::LeftButton);
+    type(t.field("RDec"), u"1"_s);
+    type(t.field("GDec"), u"x"_s);
+    QVERIFY(answerMessageBox(
+        [&] { QTest::mouseClick(t.find<QPushButton>("RGBSet"), Qt::LeftButton); }));
+    QTRY_COMPARE(QApplication::activeWindow(), t.window.get());
+    QCOMPARE(FGRGB, (RGBComponents{1, 255, 255}));
+
+    type(t.field("GDec"), u"2"_s);
+    QVERIFY(!answerMessageBox(
+        [&] { QTest::mouseClick(t.find<QPushButton>("RGBSet"), Qt::LeftButton); }));
+    QCOMPARE(FGRGB, (RGBComponents{1, 2, 255}));
+    QCOMPARE(t.text("FGHex"), "#0102FF");
+    QVERIFY(t.sampleWordDrawnIn(QColor(1, 2, 255)));
+}
+
+void DecimalEntryTest::fieldsHoldThreeCharacters()
+{
+    TintorWindow t;
+    QLineEdit *field = t.field("BDec");
+    type(field, u""_s);
+    QTest::keyClicks(field, u"12345"_s);
+    QCOMPARE(field->text(), "123");
+
+    QApplication::clipboard()->setText(u"98765"_s);
+    type(field, u""_s);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(field->text(), "987");
+}
+
+QTEST_MAIN(DecimalEntryTest)
+#include "tst_decimalentry.moc"
