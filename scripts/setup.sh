@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what Tintor needs to build, run and test on Debian 12 or Ubuntu.
-# Only missing packages are installed; a machine that has them all is left alone.
+# Installs what Tintor needs to build and run on Debian 12 or Ubuntu; with "test", also what its
+# tests need. Only missing packages are installed; a machine that has them all is left alone.
 set -euo pipefail
 
 packages=(
@@ -9,6 +9,14 @@ packages=(
   librsvg2-bin
   fonts-liberation2 fonts-ipafont-gothic
 )
+if [ "${1:-}" = test ]; then
+  # The real window is driven under a virtual display with a window manager, by X input, and read
+  # as a screen reader reads it.
+  packages+=(
+    xvfb xauth openbox x11-utils xdotool wmctrl dbus at-spi2-core
+    python3 python3-gi gir1.2-atspi-2.0 python3-pyatspi python3-pil
+  )
+fi
 
 missing=()
 for package in "${packages[@]}"; do

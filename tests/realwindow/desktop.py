@@ -1,0 +1,273 @@
+"""A real desktop for Tintor: a virtual X display with a window manager and an accessibility bus.
+
+Tintor is started as a user starts it, driven with real X input (xdotool), read the way a screen
+reader reads it (AT-SPI) and looked at through screenshots. Every process started here is ended
+by its own id, whatever happens to the test that started it.
+"""
+
+import ctypes
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+WAIT_SECONDS = 10
+
+
+def wait_for(condition, what, timeout=WAIT_SECONDS):
+    """Polls until condition() returns something true, and returns it; fails after timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            result = condition()
+        except Exception:  # The accessibility tree changes under us while a window comes or goes.
+            result = None
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out after {timeout} s waiting for {what}")
+        time.sleep(0.05)
+
+
+def end_process(process, group=False):
+    """Ends a process (and, with group, every process of its session) and reaps it."""
+    if process is None or process.poll() is not None:
+        return
+    try:
+        if group:
+            os.killpg(process.pid, signal.SIGTERM)
+        else:
+            process.terminate()
+        process.wait(timeout=5)
+    except (subprocess.TimeoutExpired, ProcessLookupError):
+        if group:
+            os.killpg(process.pid, signal.SIGKILL)
+        else:
+            process.kill()
+        process.wait(timeout=5)
+
+
+def adopt_orphans():
+    """Makes this process the parent of every orphan among its descendants, such as the services
+    a bus starts, so that they can be found and reaped here rather than left as zombies."""
+    PR_SET_CHILD_SUBREAPER = 36
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
+
+
+def end_adopted_children():
+    """Ends and reaps the processes adopted by adopt_orphans()."""
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as stat:
+                parent = int(stat.read().rsplit(")", 1)[1].split()[1])
+        except (OSError, IndexError, ValueError):
+            continue
+        if parent == os.getpid():
+            try:
+                os.kill(int(entry), signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+    deadline = time.monotonic() + 5
+    while time.monotonic() < deadline:
+        try:
+            if os.waitpid(-1, os.WNOHANG) == (0, 0):
+                time.sleep(0.05)
+        except ChildProcessError:
+            return
+
+
+class Desktop:
+    """Xvfb, a session bus (which starts the accessibility bus on demand) and Openbox."""
+
+    def __init__(self, width=1024, height=768):
+        adopt_orphans()
+        self.processes = []
+        self.runtime_dir = tempfile.mkdtemp(prefix="tintor-desktop-")
+        os.chmod(self.runtime_dir, 0o700)
+        try:
+            self._start(width, height)
+        except BaseException:
+            self.close()
+            raise
+
+    def _start(self, width, height):
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True)
+        self.processes.append((xvfb, False))
+        os.close(write_end)
+        with os.fdopen(read_end) as display_pipe:
+            display = wait_for(display_pipe.readline, "Xvfb to choose a display").strip()
+        self.env = dict(os.environ, DISPLAY=f":{display}", XDG_RUNTIME_DIR=self.runtime_dir,
+                        QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", NO_AT_BRIDGE="0")
+        self.env.pop("QT_QPA_PLATFORM", None)
+        self.env.pop("WAYLAND_DISPLAY", None)
+
+        # The bus and whatever it starts (the accessibility bus and registry) share one process
+        # group, so that ending the group ends them all.
+        bus = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, env=self.env,
+            start_new_session=True)
+        self.processes.append((bus, True))
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = wait_for(
+            bus.stdout.readline, "the session bus").strip()
+
+        window_manager = subprocess.Popen(
+            ["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL, start_new_session=True)
+        self.processes.append((window_manager, False))
+        wait_for(lambda: self.run(["wmctrl", "-m"], check=False).returncode == 0,
+                 "the window manager")
+
+    def run(self, command, check=True):
+        return subprocess.run(command, env=self.env, check=check, capture_output=True,
+                              text=True, timeout=WAIT_SECONDS)
+
+    def xdotool(self, *arguments):
+        return self.run(["xdotool", *map(str, arguments)]).stdout
+
+    def screenshot(self):
+        from PIL import ImageGrab
+        return ImageGrab.grab(xdisplay=self.env["DISPLAY"]).convert("RGB")
+
+    def close(self):
+        for process, group in reversed(self.processes):
+            end_process(process, group)
+            if process.stdout:
+                process.stdout.close()
+        self.processes = []
+        end_adopted_children()
+        shutil.rmtree(self.runtime_dir, ignore_errors=True)
+
+
+def accessibility(desktop):
+    """pyatspi, connected to this desktop's buses (it reads the address when first imported)."""
+    os.environ["DBUS_SESSION_BUS_ADDRESS"] = desktop.env["DBUS_SESSION_BUS_ADDRESS"]
+    os.environ["DISPLAY"] = desktop.env["DISPLAY"]
+    import warnings
+    warnings.filterwarnings("ignore", category=DeprecationWarning, module="pyatspi")
+    warnings.filterwarnings("ignore", category=ImportWarning)
+    import pyatspi
+    return pyatspi
+
+
+class Program:
+    """One run of Tintor on the desktop, seen through its accessibility tree."""
+
+    def __init__(self, desktop, executable):
+        self.desktop = desktop
+        self.atspi = accessibility(desktop)
+        self.process = subprocess.Popen([executable], env=desktop.env, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL, start_new_session=True)
+        try:
+            self.application = wait_for(self._find_application, "Tintor on the accessibility bus")
+            self.window_id = wait_for(self._find_window, "Tintor's window to be mapped")
+            wait_for(lambda: self.control("Red"), "the window's controls")
+        except BaseException:
+            self.close()
+            raise
+
+    def _find_application(self):
+        for application in self.atspi.Registry.getDesktop(0):
+            if application is not None and application.get_process_id() == self.process.pid:
+                return application
+        return None
+
+    def _find_window(self):
+        found = self.desktop.run(["xdotool", "search", "--onlyvisible", "--pid",
+                                  str(self.process.pid), "--name", "^Tintor$"], check=False)
+        return found.stdout.split()[0] if found.returncode == 0 else None
+
+    # Reading, as a screen reader does.
+
+    def accessibles(self, root=None):
+        stack = [root or self.application]
+        while stack:
+            accessible = stack.pop()
+            yield accessible
+            stack.extend(accessible.getChildAtIndex(i) for i in range(accessible.childCount))
+
+    def control(self, name, role=None):
+        for accessible in self.accessibles():
+            if accessible.name == name and (role is None or accessible.getRoleName() == role):
+                return accessible
+        return None
+
+    def find(self, name, role=None):
+        return wait_for(lambda: self.control(name, role), f"a control named {name!r}")
+
+    def value(self, name):
+        return int(self.find(name).queryValue().currentValue)
+
+    def maximum(self, name):
+        return int(self.find(name).queryValue().maximumValue)
+
+    def text(self, name):
+        return self.find(name).queryText().getText(0, -1)
+
+    def has_state(self, accessible, state):
+        return accessible.getState().contains(state)
+
+    def label_texts(self):
+        return {a.name for a in self.accessibles() if a.getRoleName() == "label"}
+
+    def focused(self):
+        for accessible in self.accessibles():
+            if self.has_state(accessible, self.atspi.STATE_FOCUSED):
+                return accessible.name
+        return None
+
+    def extents(self, accessible):
+        return accessible.queryComponent().getExtents(self.atspi.DESKTOP_COORDS)
+
+    def center(self, accessible):
+        box = self.extents(accessible)
+        return box.x + box.width // 2, box.y + box.height // 2
+
+    # Acting, as a user does.
+
+    def click_at(self, x, y):
+        self.desktop.xdotool("mousemove", x, y, "click", 1)
+
+    def click(self, name, role=None):
+        self.click_at(*self.center(self.find(name, role)))
+
+    def drag(self, start, end, steps=60):
+        (x0, y0), (x1, y1) = start, end
+        self.desktop.xdotool("mousemove", x0, y0, "mousedown", 1)
+        for step in range(1, steps + 1):
+            self.desktop.xdotool("mousemove", x0 + (x1 - x0) * step // steps,
+                                 y0 + (y1 - y0) * step // steps)
+        self.desktop.xdotool("mouseup", 1)
+
+    def keys(self, *keys):
+        self.desktop.xdotool("key", "--clearmodifiers", *keys)
+
+    def type_into(self, name, text):
+        self.click(name)
+        self.keys("ctrl+a", "BackSpace")
+        if text:
+            self.desktop.xdotool("type", "--delay", "20", text)
+        wait_for(lambda: self.text(name) == text, f"{name!r} to read {text!r}")
+
+    def pixel(self, x, y, image=None):
+        return (image or self.desktop.screenshot()).getpixel((x, y))
+
+    def frame_box(self):
+        """The window with the frame the window manager drew around it, in screen pixels."""
+        extents = self.desktop.run(["xprop", "-id", self.window_id, "_NET_FRAME_EXTENTS"]).stdout
+        left, right, top, bottom = (int(n) for n in extents.split("=")[1].split(","))
+        client = self.extents(self.application.getChildAtIndex(0))
+        return (client.x - left, client.y - top, client.x + client.width + right,
+                client.y + client.height + bottom)
+
+    def close(self):
+        end_process(self.process)

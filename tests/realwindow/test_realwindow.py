@@ -1,0 +1,192 @@
+"""Tintor's real window under a window manager, driven by real X input and read from outside."""
+
+import os
+import unittest
+
+from desktop import Desktop, Program, wait_for
+
+EXECUTABLE = os.environ.get("TINTOR_EXECUTABLE", "build/src/Tintor")
+BARS = ("Red", "Green", "Blue")
+FIELDS = ("Red value", "Green value", "Blue value")
+BACKGROUND = "Background color (BGCOLOR)"
+TEXT_COLOR = "Text color (FGCOLOR)"
+
+desktop = None
+
+
+def setUpModule():
+    global desktop
+    desktop = Desktop()
+
+
+def tearDownModule():
+    desktop.close()
+
+
+class RealWindowTest(unittest.TestCase):
+    def setUp(self):
+        self.tintor = Program(desktop, EXECUTABLE)
+        self.addCleanup(self.tintor.close)
+
+    # What the user sees.
+
+    def swatch_fill(self):
+        box = self.tintor.extents(self.tintor.find("Preview"))
+        return self.tintor.pixel(box.x + box.width // 2, box.y + box.height - 20)
+
+    def word_pixels(self, color):
+        box = self.tintor.extents(self.tintor.find("Forecolor"))
+        band = desktop.screenshot().crop((box.x, box.y, box.x + box.width, box.y + box.height))
+        return sum(1 for pixel in band.getdata() if pixel == color)
+
+    def assert_shows(self, positions, fields, background_hex, text_hex):
+        t = self.tintor
+        wait_for(lambda: [t.value(bar) for bar in BARS] == list(positions)
+                 and [t.text(field) for field in FIELDS] == list(fields)
+                 and {background_hex, text_hex} <= t.label_texts(),
+                 f"bars at {positions}, fields {fields}, {background_hex} and {text_hex}")
+
+    def assert_preview(self, swatch, word):
+        wait_for(lambda: self.swatch_fill() == swatch, f"the swatch painted {swatch}")
+        wait_for(lambda: self.word_pixels(word) > 100, f"the sample word painted {word}")
+
+    def bar_part(self, name, fraction):
+        """A point along a bar, from its left end (0) to its right end (1), on its middle line."""
+        box = self.tintor.extents(self.tintor.find(name))
+        return box.x + round((box.width - 1) * fraction), box.y + box.height // 2
+
+    # Scenarios.
+
+    def test_opens_black_on_white_with_the_background_chosen(self):
+        t = self.tintor
+        geometry = desktop.xdotool("getwindowgeometry", t.window_id)
+        self.assertIn("Geometry: 425x257", geometry)
+        self.assertEqual(desktop.xdotool("getwindowname", t.window_id).strip(), "Tintor")
+        self.assert_shows((0, 0, 0), ("0", "0", "0"), "#000000", "#FFFFFF")
+        for bar in BARS:
+            self.assertEqual(t.maximum(bar), 255)
+        self.assertTrue(t.has_state(t.find(BACKGROUND), t.atspi.STATE_CHECKED))
+        self.assertFalse(t.has_state(t.find(TEXT_COLOR), t.atspi.STATE_CHECKED))
+        self.assertFalse(t.has_state(t.find("Web Safe Color"), t.atspi.STATE_CHECKED))
+        wait_for(lambda: t.focused() == BACKGROUND, "the focus on the background's button")
+        self.assert_preview((0, 0, 0), (255, 255, 255))
+
+    def test_dragging_and_clicking_a_bar(self):
+        t = self.tintor
+        t.drag(self.bar_part("Red", 0.2), self.bar_part("Red", 1.3))
+        self.assert_shows((255, 0, 0), ("255", "0", "0"), "#FF0000", "#FFFFFF")
+        self.assert_preview((255, 0, 0), (255, 255, 255))
+
+        # An arrow or the trough moves one position; nothing at an end.
+        t.click_at(*self.bar_part("Red", 0.02))
+        wait_for(lambda: t.value("Red") == 254, "the left arrow to step once")
+        t.click_at(*self.bar_part("Red", 0.4))
+        wait_for(lambda: t.value("Red") == 253, "the trough to step once")
+        t.click_at(*self.bar_part("Green", 0.02))
+        t.click_at(*self.bar_part("Green", 0.98))
+        self.assert_shows((253, 1, 0), ("253", "1", "0"), "#FD0100", "#FFFFFF")
+        self.assert_preview((253, 1, 0), (255, 255, 255))
+
+    def test_choosing_the_text_color(self):
+        t = self.tintor
+        t.click(TEXT_COLOR)
+        self.assert_shows((255, 255, 255), ("255", "255", "255"), "#000000", "#FFFFFF")
+        t.click(BARS[1])
+        t.keys("Home")
+        self.assert_shows((255, 0, 255), ("255", "0", "255"), "#000000", "#FF00FF")
+        self.assert_preview((0, 0, 0), (255, 0, 255))
+        t.click(BACKGROUND)
+        self.assert_shows((0, 0, 0), ("0", "0", "0"), "#000000", "#FF00FF")
+
+    def test_web_safe_mode_both_ways(self):
+        t = self.tintor
+        t.click(TEXT_COLOR)
+        t.click(BARS[2])
+        t.keys("Home", "Right", "Right", "Right", "Right", "Right")
+        self.assert_shows((255, 255, 5), ("255", "255", "5"), "#000000", "#FFFF05")
+
+        t.click("Web Safe Color")
+        wait_for(lambda: [t.maximum(bar) for bar in BARS] == [5, 5, 5], "the six levels")
+        # The bar already at 5 runs nothing and keeps its value.
+        self.assert_shows((5, 5, 5), ("255", "255", "5"), "#000000", "#FFFF05")
+        self.assert_preview((0, 0, 0), (255, 255, 255))
+        t.click(BARS[0])
+        t.keys("End", "Left", "Left")
+        self.assert_shows((3, 5, 5), ("153", "255", "5"), "#000000", "#99FF05")
+
+        t.click("Web Safe Color")
+        wait_for(lambda: [t.maximum(bar) for bar in BARS] == [255] * 3, "the full range back")
+        self.assert_shows((255, 255, 255), ("255", "255", "255"), "#000000", "#FFFFFF")
+        self.assert_preview((0, 0, 0), (255, 255, 255))
+
+    def test_typing_values_and_pressing_set(self):
+        t = self.tintor
+        t.type_into("Red value", "128")
+        t.type_into("Green value", "$FF")
+        t.type_into("Blue value", " 7")
+        t.click("Set")
+        self.assert_shows((128, 255, 7), ("128", "255", "7"), "#80FF07", "#FFFFFF")
+        self.assert_preview((128, 255, 7), (255, 255, 255))
+
+    def test_a_field_that_is_no_integer_is_reported(self):
+        t = self.tintor
+        t.type_into("Red value", "12")
+        t.type_into("Green value", "1x")
+        t.click("Set")
+        box = t.find("Tintor", "alert")
+        self.assertIn("'1x' は整数ではありません.", t.label_texts())
+        self.assertIsNotNone(t.control("OK", "push button"))
+        box_extents = t.extents(box)
+        image = desktop.screenshot().crop((box_extents.x, box_extents.y,
+                                           box_extents.x + box_extents.width,
+                                           box_extents.y + box_extents.height))
+        red = sum(1 for r, g, b in image.getdata() if r > 180 and g < 80 and b < 80)
+        self.assertGreater(red, 50, "the stop icon")
+        # The window takes no input while the box is open.
+        t.click_at(*self.bar_part("Blue", 0.98))
+        self.assertEqual(t.value("Blue"), 0)
+
+        t.click("OK", "push button")
+        wait_for(lambda: t.control("Tintor", "alert") is None, "the box to close")
+        self.assert_shows((12, 0, 0), ("12", "1x", "0"), "#0C0000", "#FFFFFF")
+        t.click_at(*self.bar_part("Blue", 0.98))
+        self.assert_shows((12, 0, 1), ("12", "1x", "1"), "#0C0001", "#FFFFFF")
+
+    def test_tab_lands_on_the_chosen_radio_button(self):
+        t = self.tintor
+        t.click(BARS[1])
+        wait_for(lambda: t.focused() == BARS[1], "the focus on a bar")
+        t.keys("Tab")
+        wait_for(lambda: t.focused() == BACKGROUND, "Tab to reach the background's button")
+        t.click(TEXT_COLOR)
+        t.click("Blue value")
+        wait_for(lambda: t.focused() == "Blue value", "the focus on a field")
+        t.keys("Tab")
+        wait_for(lambda: t.focused() == TEXT_COLOR, "Tab to reach the text color's button")
+        t.keys("Tab")
+        self.assertEqual(t.focused(), TEXT_COLOR)
+
+    def test_window_scrolls_its_content_when_too_small(self):
+        t = self.tintor
+        placed = t.extents(t.find("Set"))
+
+        def own_scroll_bars():
+            return sum(1 for a in t.accessibles()
+                       if a.getRoleName() == "scroll bar" and a.name not in BARS
+                       and t.has_state(a, t.atspi.STATE_SHOWING))
+
+        desktop.xdotool("windowsize", t.window_id, 300, 200)
+        wait_for(lambda: own_scroll_bars() == 2, "the window's own scroll bars")
+        desktop.xdotool("windowsize", t.window_id, 425, 257)
+        wait_for(lambda: own_scroll_bars() == 0, "the window's scroll bars to go")
+        moved = t.extents(t.find("Set"))
+        self.assertEqual((moved.x, moved.y, moved.width, moved.height),
+                         (placed.x, placed.y, placed.width, placed.height))
+
+    def test_closing_the_window_ends_the_program_with_zero(self):
+        desktop.run(["wmctrl", "-i", "-c", self.tintor.window_id])
+        self.assertEqual(self.tintor.process.wait(timeout=10), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
