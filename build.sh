@@ -1,26 +1,35 @@
 #!/usr/bin/env bash
 # ./build.sh run   installs what is missing, builds Tintor in release mode and opens its window.
-# ./build.sh test  installs what is missing, builds Tintor and runs every test.
+# ./build.sh test  installs what is missing, builds Tintor and runs every test, then builds and runs
+#                  them all again under AddressSanitizer and UndefinedBehaviorSanitizer, with the
+#                  parser of typed values fuzzed.
 set -euo pipefail
 cd "$(dirname "$0")"
 
-scripts/setup.sh "${1:-run}"
-
-build_dir=build
-werror=OFF
-[ -n "${CI:-}" ] && werror=ON
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTINTOR_WARNINGS_AS_ERRORS="$werror"
-cmake --build "$build_dir"
-
-case "${1:-run}" in
-run)
-    exec "$build_dir/src/Tintor"
-    ;;
-test)
-    ctest --test-dir "$build_dir" --output-on-failure
-    ;;
+mode=${1:-run}
+case "$mode" in
+run | test) ;;
 *)
     echo "usage: $0 [run|test]" >&2
     exit 2
     ;;
 esac
+
+scripts/setup.sh "$mode"
+
+werror=OFF
+[ -n "${CI:-}" ] && werror=ON
+configure() {
+    cmake -S . -G Ninja -DTINTOR_WARNINGS_AS_ERRORS="$werror" "$@"
+}
+
+configure -B build -DCMAKE_BUILD_TYPE=Release
+cmake --build build
+if [ "$mode" = run ]; then
+    exec build/src/Tintor
+fi
+
+ctest --test-dir build --output-on-failure
+CC=clang CXX=clang++ configure -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTINTOR_SANITIZE=ON
+cmake --build build-sanitize
+ctest --test-dir build-sanitize --output-on-failure

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
 
@@ -65,6 +66,28 @@ public:
 
     std::unique_ptr<TTintor> window;
 };
+
+// Where the style draws a part of a bar, so that clicks land on it whatever the style.
+inline QRect partRect(QScrollBar *bar, QStyle::SubControl part)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.upsideDown = bar->invertedAppearance();
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
+}
+
+inline QPoint partOf(QScrollBar *bar, QStyle::SubControl part)
+{
+    return partRect(bar, part).center();
+}
 
 struct ErrorBox
 {

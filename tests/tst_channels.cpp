@@ -1,27 +1,6 @@
 #include "tintortest.h"
 
-#include <QStyleOptionSlider>
-
 using namespace Qt::StringLiterals;
-
-namespace {
-// Where the style draws a part of a bar, so that clicks land on it whatever the style.
-QPoint partOf(QScrollBar *bar, QStyle::SubControl part)
-{
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.subControls = QStyle::SC_All;
-    option.orientation = bar->orientation();
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = bar->sliderPosition();
-    option.sliderValue = bar->value();
-    option.singleStep = bar->singleStep();
-    option.pageStep = bar->pageStep();
-    option.upsideDown = bar->invertedAppearance();
-    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar).center();
-}
-} // namespace
 
 class ChannelsTest : public QObject
 {

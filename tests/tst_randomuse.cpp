@@ -1,0 +1,359 @@
+// Long random use of the real window, checked after every action against a small model of what the
+// user should see, written from the rules of the program rather than from its code.
+
+#include "application.h"
+#include "fuzz/oracle.h"
+#include "tintortest.h"
+
+#include <QElapsedTimer>
+
+#include <random>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+struct Action
+{
+    enum Kind { Drag, Arrow, Trough, Key, Choose, WebSafe, Type, Set } kind = Set;
+    int channel = 0;
+    int param = 0; // Drag: where to, in hundredths of the bar; Arrow, Trough: -1 or +1;
+                   // Key: the key; Choose: 0 background, 1 text color.
+    QString text;
+
+    QString describe() const
+    {
+        static const char *channels[] = {"red", "green", "blue"};
+        switch (kind) {
+        case Drag:
+            return u"drag the %1 thumb to %2%"_s.arg(channels[channel]).arg(param);
+        case Arrow:
+            return u"click the %1 arrow of %2"_s.arg(param < 0 ? "left" : "right",
+                                                     channels[channel]);
+        case Trough:
+            return u"click the %1 trough of %2"_s.arg(param < 0 ? "left" : "right",
+                                                      channels[channel]);
+        case Key:
+            return u"press %1 on %2"_s.arg(QKeySequence(param).toString(), channels[channel]);
+        case Choose:
+            return param ? u"choose FGCOLOR"_s : u"choose BGCOLOR"_s;
+        case WebSafe:
+            return u"toggle Web Safe Color"_s;
+        case Type:
+            return u"type '%1' into the %2 field"_s.arg(text, channels[channel]);
+        case Set:
+            return u"press Set"_s;
+        }
+        return {};
+    }
+};
+
+// What the window should show and store.
+struct Model
+{
+    std::array<int, 3> background{0, 0, 0};
+    std::array<int, 3> text{255, 255, 255};
+    bool backgroundActive = true;
+    bool webSafe = false;
+    int step = 1;
+    int maximum = 255;
+    std::array<int, 3> positions{0, 0, 0};
+    QStringList fields{u"0"_s, u"0"_s, u"0"_s};
+    QString backgroundHex = u"#000000"_s;
+    QString textHex = u"#FFFFFF"_s;
+    QColor swatch = Qt::black;
+    QColor word = Qt::white;
+    std::optional<QString> error;
+
+    void changed(int channel)
+    {
+        auto &target = backgroundActive ? background : text;
+        target[channel] = positions[channel] * step;
+        const QString hex = QString::asprintf("#%02X%02X%02X", target[0], target[1], target[2]);
+        const QColor color(target[0], target[1], target[2]);
+        (backgroundActive ? backgroundHex : textHex) = hex;
+        (backgroundActive ? swatch : word) = color;
+        fields[channel] = QString::number(target[channel]);
+    }
+
+    void moveTo(int channel, int position)
+    {
+        position = std::clamp(position, 0, maximum);
+        if (position == positions[channel])
+            return;
+        positions[channel] = position;
+        changed(channel);
+    }
+
+    void choose(bool chooseBackground)
+    {
+        if (chooseBackground == backgroundActive)
+            return;
+        backgroundActive = chooseBackground;
+        const auto &target = backgroundActive ? background : text;
+        for (int channel = 0; channel < 3; ++channel) {
+            moveTo(channel, target[channel] / step);
+            fields[channel] = QString::number(target[channel]);
+        }
+    }
+
+    void toggleWebSafe()
+    {
+        webSafe = !webSafe;
+        step = webSafe ? 51 : 1;
+        maximum = 255 / step;
+        for (int channel = 0; channel < 3; ++channel)
+            moveTo(channel, positions[channel]);
+        for (int channel = 0; channel < 3; ++channel)
+            moveTo(channel, backgroundActive ? 0 : 255);
+        swatch = Qt::black;
+        word = Qt::white;
+    }
+
+    void set()
+    {
+        for (int channel = 0; channel < 3; ++channel) {
+            const QString trimmed = oracle::trimmed(fields[channel]);
+            const std::optional<std::int32_t> value = oracle::integer(trimmed);
+            if (!value) {
+                error = oracle::notAnIntegerMessage(trimmed) + u'.';
+                return;
+            }
+            moveTo(channel, *value / step);
+        }
+    }
+};
+
+const char *barNames[] = {"RScroll", "GScroll", "BScroll"};
+const char *fieldNames[] = {"RDec", "GDec", "BDec"};
+
+Action randomAction(std::mt19937 &random)
+{
+    const auto pick = [&](int count) { return int(random() % unsigned(count)); };
+    Action action;
+    action.kind = Action::Kind(pick(8));
+    action.channel = pick(3);
+    switch (action.kind) {
+    case Action::Drag:
+        action.param = pick(121) - 10;
+        break;
+    case Action::Arrow:
+    case Action::Trough:
+        action.param = pick(2) ? 1 : -1;
+        break;
+    case Action::Key:
+        action.param = std::array{Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End}[pick(4)];
+        break;
+    case Action::Choose:
+        action.param = pick(2);
+        break;
+    case Action::Type: {
+        static const QString alphabet = u"0123456789012345 $xX+-aF"_s;
+        // Mostly plain numbers, so that Set moves the bars more often than it fails.
+        const int length = pick(4);
+        for (int i = 0; i < length; ++i)
+            action.text += alphabet[pick(pick(3) ? 10 : int(alphabet.size()))];
+        break;
+    }
+    default:
+        break;
+    }
+    return action;
+}
+
+// Performs an action on the window and on the model alike.
+void perform(TintorWindow &t, Model &model, const Action &action)
+{
+    QScrollBar *bar = t.bar(barNames[action.channel]);
+    switch (action.kind) {
+    case Action::Drag: {
+        // The bar turns the thumb's travel into positions; the model follows each one it reports.
+        QSignalSpy reported(bar, &QScrollBar::valueChanged);
+        const QPoint from = partOf(bar, QStyle::SC_ScrollBarSlider);
+        const QPoint to(bar->width() * action.param / 100, from.y());
+        QTest::mousePress(bar, Qt::LeftButton, {}, from);
+        QTest::mouseMove(bar, (from + to) / 2);
+        QTest::mouseMove(bar, to);
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, to);
+        for (const QList<QVariant> &position : reported)
+            model.moveTo(action.channel, position[0].toInt());
+        break;
+    }
+    case Action::Arrow:
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          partOf(bar, action.param < 0 ? QStyle::SC_ScrollBarSubLine
+                                                       : QStyle::SC_ScrollBarAddLine));
+        model.moveTo(action.channel, model.positions[action.channel] + action.param);
+        break;
+    case Action::Trough: {
+        const QRect trough = partRect(bar, action.param < 0 ? QStyle::SC_ScrollBarSubPage
+                                                            : QStyle::SC_ScrollBarAddPage);
+        if (trough.width() < 3) // The thumb stands at that end: there is no trough to click.
+            break;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, trough.center());
+        model.moveTo(action.channel, model.positions[action.channel] + action.param);
+        break;
+    }
+    case Action::Key: {
+        const QPoint thumb = partOf(bar, QStyle::SC_ScrollBarSlider);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, thumb);
+        QTest::keyClick(bar, Qt::Key(action.param));
+        const int position = model.positions[action.channel];
+        const std::map<int, int> to{{Qt::Key_Left, position - 1},
+                                    {Qt::Key_Right, position + 1},
+                                    {Qt::Key_Home, 0},
+                                    {Qt::Key_End, model.maximum}};
+        model.moveTo(action.channel, to.at(action.param));
+        break;
+    }
+    case Action::Choose:
+        QTest::mouseClick(t.radio(action.param ? "FGCheck" : "BGCheck"), Qt::LeftButton);
+        model.choose(action.param == 0);
+        break;
+    case Action::WebSafe:
+        QTest::mouseClick(t.find<QCheckBox>("WSColor"), Qt::LeftButton);
+        model.toggleWebSafe();
+        break;
+    case Action::Type: {
+        QLineEdit *field = t.field(fieldNames[action.channel]);
+        field->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, action.text);
+        model.fields[action.channel] = action.text;
+        break;
+    }
+    case Action::Set: {
+        const auto box = answerMessageBox(
+            [&] { QTest::mouseClick(t.find<QPushButton>("RGBSet"), Qt::LeftButton); });
+        model.error.reset();
+        model.set();
+        if (box.has_value() != model.error.has_value() || (box && box->text != *model.error))
+            model.error = u"expected %1, saw %2"_s.arg(model.error.value_or(u"no error"_s),
+                                                       box ? box->text : u"no error"_s);
+        else
+            model.error.reset();
+        break;
+    }
+    }
+}
+
+// Where the window and the model part, or nothing when they agree.
+QString difference(const TintorWindow &t, const Model &model)
+{
+    QStringList found;
+    const auto check = [&](bool same, const QString &what) {
+        if (!same)
+            found << what;
+    };
+    if (model.error)
+        found << u"error report: "_s + *model.error;
+    check(BGRGB == RGBComponents{model.background[0], model.background[1], model.background[2]},
+          u"stored background"_s);
+    check(FGRGB == RGBComponents{model.text[0], model.text[1], model.text[2]},
+          u"stored text color"_s);
+    check(ColorStep == model.step, u"step"_s);
+    for (int channel = 0; channel < 3; ++channel) {
+        check(t.bar(barNames[channel])->value() == model.positions[channel],
+              u"%1 position %2, expected %3"_s.arg(barNames[channel])
+                  .arg(t.bar(barNames[channel])->value())
+                  .arg(model.positions[channel]));
+        check(t.bar(barNames[channel])->maximum() == model.maximum, u"%1 maximum"_s.arg(channel));
+        check(t.field(fieldNames[channel])->text() == model.fields[channel],
+              u"%1 reads '%2', expected '%3'"_s.arg(fieldNames[channel],
+                                                    t.field(fieldNames[channel])->text(),
+                                                    model.fields[channel]));
+    }
+    check(t.text("BGHex") == model.backgroundHex,
+          u"BGHex %1, expected %2"_s.arg(t.text("BGHex"), model.backgroundHex));
+    check(t.text("FGHex") == model.textHex,
+          u"FGHex %1, expected %2"_s.arg(t.text("FGHex"), model.textHex));
+    check(t.radio("BGCheck")->isChecked() == model.backgroundActive, u"active target"_s);
+    check(t.find<QCheckBox>("WSColor")->isChecked() == model.webSafe, u"web-safe box"_s);
+    check(t.swatchFill() == model.swatch,
+          u"swatch painted %1, expected %2"_s.arg(t.swatchFill().name(), model.swatch.name()));
+    if (model.word != model.swatch)
+        check(t.sampleWordDrawnIn(model.word), u"word not painted %1"_s.arg(model.word.name()));
+    return found.join(u"; "_s);
+}
+
+// Runs actions on a fresh window; returns the first difference and after how many actions.
+std::pair<QString, qsizetype> run(const QList<Action> &actions)
+{
+    TintorWindow t;
+    Model model;
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+        perform(t, model, actions[i]);
+        if (const QString found = difference(t, model); !found.isEmpty())
+            return {found, i + 1};
+    }
+    return {};
+}
+
+// The failing actions with every run of actions left out that the failure does not need, from
+// long runs down to single actions, as far as a minute of trying goes.
+QList<Action> shrink(QList<Action> actions)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (qsizetype chunk = actions.size() / 2; chunk >= 1; chunk /= 2) {
+        for (qsizetype start = actions.size() - chunk; start >= 0; --start) {
+            if (clock.elapsed() > 60'000)
+                return actions;
+            QList<Action> fewer = actions;
+            fewer.remove(start, chunk);
+            if (!run(fewer).first.isEmpty()) {
+                actions = fewer;
+                start = std::min(start, actions.size() - chunk + 1);
+            }
+        }
+    }
+    return actions;
+}
+} // namespace
+
+class RandomUseTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InitializeApplication(*qApp); }
+    void windowAgreesWithTheModel_data();
+    void windowAgreesWithTheModel();
+};
+
+void RandomUseTest::windowAgreesWithTheModel_data()
+{
+    QTest::addColumn<unsigned>("seed");
+    // A fixed list keeps every run the same; TINTOR_SEED adds one more to explore with.
+    for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u})
+        QTest::addRow("seed %u", seed) << seed;
+    if (const QByteArray extra = qgetenv("TINTOR_SEED"); !extra.isEmpty())
+        QTest::addRow("seed %s", extra.constData()) << extra.toUInt();
+}
+
+void RandomUseTest::windowAgreesWithTheModel()
+{
+    QFETCH(unsigned, seed);
+    constexpr int steps = 400;
+
+    std::mt19937 random(seed);
+    QList<Action> actions;
+    for (int i = 0; i < steps; ++i)
+        actions << randomAction(random);
+
+    const auto [found, after] = run(actions);
+    if (found.isEmpty())
+        return;
+    const QList<Action> shortest = shrink(actions.first(after));
+    QStringList described;
+    for (const Action &action : shortest)
+        described << action.describe();
+    QFAIL(qPrintable(
+        u"seed %1: %2 after %3 actions; shortest failing list:\n  %4\n  then: %5"_s.arg(seed)
+            .arg(found)
+            .arg(after)
+            .arg(described.join(u"\n  "_s), run(shortest).first)));
+}
+
+QTEST_MAIN(RandomUseTest)
+#include "tst_randomuse.moc"
