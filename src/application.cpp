@@ -20,6 +20,8 @@ void InitializeApplication(QApplication &app)
 {
     app.setApplicationName(ApplicationTitle(QApplication::applicationFilePath()));
     app.setApplicationVersion(QStringLiteral(TINTOR_VERSION));
+    // Ties the running windows to the installed desktop entry and its icon.
+    app.setDesktopFileName(QStringLiteral(TINTOR_APP_ID));
     QIcon icon;
     icon.addFile(QStringLiteral(":/icons/tintor-16.png"));
     icon.addFile(QStringLiteral(":/icons/tintor-32.png"));

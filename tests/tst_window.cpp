@@ -34,6 +34,8 @@ void WindowTest::initTestCase()
 void WindowTest::opensAsDescribed()
 {
     TintorWindow t;
+    QCOMPARE(QApplication::applicationVersion(), "1.0.0.0");
+    QCOMPARE(QGuiApplication::desktopFileName(), "org.tintor.Tintor");
     QCOMPARE(t.window->windowTitle(), "Tintor");
     QCOMPARE(t.window->pos(), QPoint(217, 129));
     QCOMPARE(t.window->size(), QSize(425, 257));
