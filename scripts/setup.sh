@@ -19,6 +19,8 @@ if [ "${1:-}" = test ]; then
     desktop-file-utils appstream
     # The sanitizer build and the fuzzer.
     clang
+    # The benchmarks: instruction counts, and the moment a window is mapped.
+    valgrind python3-xlib
   )
 fi
 

@@ -17,10 +17,11 @@ void Swatch::setBrushColor(const QColor &color)
 
 void Swatch::paintEvent(QPaintEvent *)
 {
+    // Solid fills rather than a stroked rectangle: the swatch is repainted at every step of a drag,
+    // and a solid fill is the painter's cheapest path.
     QPainter painter(this);
-    painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(m_brushColor);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.fillRect(rect(), Qt::black);
+    painter.fillRect(rect().adjusted(1, 1, -1, -1), m_brushColor);
 }
 
 RadioButton::RadioButton(QWidget *parent) : QRadioButton(parent)

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds Tintor in release mode and prints its benchmark figures: the cost of one color change
+# beside Qt's color dialog (time, and instructions under callgrind), then start-up time and idle
+# memory beside bare Qt windows. Figures and ratios only; nothing here passes or fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/setup.sh test
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build
+
+echo
+QT_QPA_PLATFORM=offscreen build/bench/bench_change 2>/dev/null
+
+echo
+echo "Instructions per color change with repaint, under callgrind (steady whatever the load):"
+declare -A instructions
+for which in tintor peer; do
+    out=$(mktemp)
+    QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --collect-atstart=no \
+        --callgrind-out-file="$out" build/bench/bench_change --callgrind "$which" >/dev/null 2>&1
+    total=$(awk '/^totals:/ {print $2}' "$out")
+    rm -f "$out"
+    instructions[$which]=$((total / 510))
+done
+printf '  %-34s %9d\n' "Tintor" "${instructions[tintor]}" "QColorDialog" "${instructions[peer]}"
+awk -v a="${instructions[tintor]}" -v b="${instructions[peer]}" \
+    'BEGIN { printf "Ratio Tintor / QColorDialog, instructions: %.2f (goal: at most 0.50)\n", a / b }'
+
+echo
+/usr/bin/python3 bench/startup.py build/src/Tintor build/bench/bare_window 15
