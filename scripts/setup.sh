@@ -16,7 +16,7 @@ if [ "${1:-}" = test ]; then
     xvfb xauth openbox x11-utils xdotool wmctrl dbus at-spi2-core
     python3 python3-gi gir1.2-atspi-2.0 python3-pyatspi python3-pil
     # The validators of the desktop entry and the software-center metadata.
-    desktop-file-utils appstream
+    desktop-file-utils appstream file
     # The sanitizer build and the fuzzer.
     clang
     # The benchmarks: instruction counts, and the moment a window is mapped.
