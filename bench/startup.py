@@ -19,16 +19,9 @@ import time
 
 from Xlib import X, display as xdisplay
 
-
-def start_display():
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as pipe:
-        number = pipe.readline().strip()
-    return server, f":{number}"
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
+                                "realwindow"))
+from desktop import end_process, start_xvfb  # noqa: E402
 
 
 def resident_kib(pid):
@@ -87,7 +80,7 @@ def main():
     tintor, bare = sys.argv[1], sys.argv[2]
     runs = int(sys.argv[3]) if len(sys.argv) > 3 else 15
     programs = {"Tintor": [tintor], "bare Qt window": [bare], "bare window with text": [bare, "--text"]}
-    server, name = start_display()
+    server, name = start_xvfb()
     try:
         env = dict(os.environ, DISPLAY=name)
         for variable in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS"):
@@ -102,8 +95,7 @@ def main():
                 results[program].append(measure(programs[program], screen, env))
         screen.close()
     finally:
-        server.terminate()
-        server.wait(timeout=10)
+        end_process(server)
 
     medians = {}
     print(f"Start-up and idle memory, medians of {runs} interleaved runs:")

@@ -13,9 +13,36 @@
 #include <QTest>
 #include <QTimer>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
+
+struct ErrorBox
+{
+    QString title;
+    QString text;
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButtons buttons;
+};
+
+// Runs an action that may open a modal message box; reads the box and presses its OK button.
+inline std::optional<ErrorBox> answerMessageBox(const std::function<void()> &action)
+{
+    std::optional<ErrorBox> seen;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || seen)
+            return;
+        seen = ErrorBox{box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    poll.start();
+    action();
+    return seen;
+}
 
 class TintorWindow
 {
@@ -42,6 +69,32 @@ public:
     QLineEdit *field(const char *name) const { return find<QLineEdit>(name); }
     QString text(const char *labelName) const { return find<QLabel>(labelName)->text(); }
     QRadioButton *radio(const char *name) const { return find<QRadioButton>(name); }
+
+    // The channels' controls, red, green and blue.
+    std::array<QScrollBar *, 3> bars() const
+    {
+        return {bar("RScroll"), bar("GScroll"), bar("BScroll")};
+    }
+    std::array<QLineEdit *, 3> fields() const
+    {
+        return {field("RDec"), field("GDec"), field("BDec")};
+    }
+
+    // Replaces a field's text by typing, as a user does.
+    static void type(QLineEdit *field, const QString &text)
+    {
+        field->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, text);
+    }
+
+    // Clicks "Set"; the error report it opened, if any, is read and answered.
+    std::optional<ErrorBox> pressSet() const
+    {
+        return answerMessageBox(
+            [this] { QTest::mouseClick(find<QPushButton>("RGBSet"), Qt::LeftButton); });
+    }
 
     // The fill of the swatch, read below the band of the sample word.
     QColor swatchFill() const
@@ -87,30 +140,4 @@ inline QRect partRect(QScrollBar *bar, QStyle::SubControl part)
 inline QPoint partOf(QScrollBar *bar, QStyle::SubControl part)
 {
     return partRect(bar, part).center();
-}
-
-struct ErrorBox
-{
-    QString title;
-    QString text;
-    QMessageBox::Icon icon;
-    QMessageBox::StandardButtons buttons;
-};
-
-// Runs an action that may open a modal message box; reads the box and presses its OK button.
-inline std::optional<ErrorBox> answerMessageBox(const std::function<void()> &action)
-{
-    std::optional<ErrorBox> seen;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || seen)
-            return;
-        seen = ErrorBox{box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
-        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-    });
-    poll.start();
-    action();
-    return seen;
 }

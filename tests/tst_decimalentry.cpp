@@ -15,23 +15,11 @@ private slots:
     void set();
     void correctedFieldAppliesAfterTheError();
     void fieldsHoldThreeCharacters();
-
-private:
-    static void type(QLineEdit *field, const QString &text);
 };
 
 void DecimalEntryTest::initTestCase()
 {
     InitializeApplication(*qApp);
-}
-
-void DecimalEntryTest::type(QLineEdit *field, const QString &text)
-{
-    field->setFocus(Qt::MouseFocusReason);
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(field, Qt::Key_Delete);
-    QTest::keyClicks(field, text);
-    QCOMPARE(field->text(), text);
 }
 
 void DecimalEntryTest::set_data()
@@ -103,15 +91,15 @@ void DecimalEntryTest::set()
     if (webSafe)
         QTest::mouseClick(t.find<QCheckBox>("WSColor"), Qt::LeftButton);
     const int step = webSafe ? 51 : 1;
-    const std::array bars{t.bar("RScroll"), t.bar("GScroll"), t.bar("BScroll")};
-    const std::array edits{t.field("RDec"), t.field("GDec"), t.field("BDec")};
+    const auto bars = t.bars();
+    const auto edits = t.fields();
     for (int channel = 0; channel < 3; ++channel) {
         bars[channel]->setValue(positionsBefore[channel]);
-        type(edits[channel], typed[channel]);
+        TintorWindow::type(edits[channel], typed[channel]);
+        QCOMPARE(edits[channel]->text(), typed[channel]);
     }
 
-    const auto box =
-        answerMessageBox([&] { QTest::mouseClick(t.find<QPushButton>("RGBSet"), Qt::LeftButton); });
+    const auto box = t.pressSet();
 
     QCOMPARE(box.has_value(), !error.isEmpty());
     if (box) {
@@ -134,16 +122,15 @@ void DecimalEntryTest::correctedFieldAppliesAfterTheError()
 {
     TintorWindow t;
     QTest::mouseClick(t.radio("FGCheck"), Qt::LeftButton);
-    type(t.field("RDec"), u"1"_s);
-    type(t.field("GDec"), u"x"_s);
-    QVERIFY(answerMessageBox(
-        [&] { QTest::mouseClick(t.find<QPushButton>("RGBSet"), Qt::LeftButton); }));
+    TintorWindow::type(t.field("RDec"), u"1"_s);
+    TintorWindow::type(t.field("GDec"), u"x"_s);
+    QVERIFY(t.pressSet());
     QTRY_COMPARE(QApplication::activeWindow(), t.window.get());
     QCOMPARE(FGRGB, (RGBComponents{1, 255, 255}));
 
-    type(t.field("GDec"), u"2"_s);
-    QVERIFY(!answerMessageBox(
-        [&] { QTest::mouseClick(t.find<QPushButton>("RGBSet"), Qt::LeftButton); }));
+    TintorWindow::type(t.field("GDec"), u"2"_s);
+    QCOMPARE(t.field("GDec")->text(), "2");
+    QVERIFY(!t.pressSet());
     QCOMPARE(FGRGB, (RGBComponents{1, 2, 255}));
     QCOMPARE(t.text("FGHex"), "#0102FF");
     QVERIFY(t.sampleWordDrawnIn(QColor(1, 2, 255)));
@@ -153,12 +140,13 @@ void DecimalEntryTest::fieldsHoldThreeCharacters()
 {
     TintorWindow t;
     QLineEdit *field = t.field("BDec");
-    type(field, u""_s);
+    TintorWindow::type(field, u""_s);
+    QCOMPARE(field->text(), "");
     QTest::keyClicks(field, u"12345"_s);
     QCOMPARE(field->text(), "123");
 
     QApplication::clipboard()->setText(u"98765"_s);
-    type(field, u""_s);
+    TintorWindow::type(field, u""_s);
     QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(field->text(), "987");
 }

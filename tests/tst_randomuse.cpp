@@ -50,8 +50,8 @@ struct Action
 // What the window should show and store.
 struct Model
 {
-    std::array<int, 3> background{0, 0, 0};
-    std::array<int, 3> text{255, 255, 255};
+    RGBComponents background{0, 0, 0};
+    RGBComponents text{255, 255, 255};
     bool backgroundActive = true;
     bool webSafe = false;
     int step = 1;
@@ -123,9 +123,6 @@ struct Model
     }
 };
 
-const char *barNames[] = {"RScroll", "GScroll", "BScroll"};
-const char *fieldNames[] = {"RDec", "GDec", "BDec"};
-
 Action randomAction(std::mt19937 &random)
 {
     const auto pick = [&](int count) { return int(random() % unsigned(count)); };
@@ -163,7 +160,7 @@ Action randomAction(std::mt19937 &random)
 // Performs an action on the window and on the model alike.
 void perform(TintorWindow &t, Model &model, const Action &action)
 {
-    QScrollBar *bar = t.bar(barNames[action.channel]);
+    QScrollBar *bar = t.bars()[action.channel];
     switch (action.kind) {
     case Action::Drag: {
         // The bar turns the thumb's travel into positions; the model follows each one it reports.
@@ -214,17 +211,12 @@ void perform(TintorWindow &t, Model &model, const Action &action)
         model.toggleWebSafe();
         break;
     case Action::Type: {
-        QLineEdit *field = t.field(fieldNames[action.channel]);
-        field->setFocus(Qt::MouseFocusReason);
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(field, Qt::Key_Delete);
-        QTest::keyClicks(field, action.text);
+        TintorWindow::type(t.fields()[action.channel], action.text);
         model.fields[action.channel] = action.text;
         break;
     }
     case Action::Set: {
-        const auto box = answerMessageBox(
-            [&] { QTest::mouseClick(t.find<QPushButton>("RGBSet"), Qt::LeftButton); });
+        const auto box = t.pressSet();
         model.error.reset();
         model.set();
         if (box.has_value() != model.error.has_value() || (box && box->text != *model.error))
@@ -247,20 +239,19 @@ QString difference(const TintorWindow &t, const Model &model)
     };
     if (model.error)
         found << u"error report: "_s + *model.error;
-    check(BGRGB == RGBComponents{model.background[0], model.background[1], model.background[2]},
-          u"stored background"_s);
-    check(FGRGB == RGBComponents{model.text[0], model.text[1], model.text[2]},
-          u"stored text color"_s);
+    check(BGRGB == model.background, u"stored background"_s);
+    check(FGRGB == model.text, u"stored text color"_s);
     check(ColorStep == model.step, u"step"_s);
     for (int channel = 0; channel < 3; ++channel) {
-        check(t.bar(barNames[channel])->value() == model.positions[channel],
-              u"%1 position %2, expected %3"_s.arg(barNames[channel])
-                  .arg(t.bar(barNames[channel])->value())
+        const QScrollBar *bar = t.bars()[channel];
+        const QLineEdit *field = t.fields()[channel];
+        check(bar->value() == model.positions[channel],
+              u"%1 position %2, expected %3"_s.arg(bar->objectName())
+                  .arg(bar->value())
                   .arg(model.positions[channel]));
-        check(t.bar(barNames[channel])->maximum() == model.maximum, u"%1 maximum"_s.arg(channel));
-        check(t.field(fieldNames[channel])->text() == model.fields[channel],
-              u"%1 reads '%2', expected '%3'"_s.arg(fieldNames[channel],
-                                                    t.field(fieldNames[channel])->text(),
+        check(bar->maximum() == model.maximum, bar->objectName() + u" maximum"_s);
+        check(field->text() == model.fields[channel],
+              u"%1 reads '%2', expected '%3'"_s.arg(field->objectName(), field->text(),
                                                     model.fields[channel]));
     }
     check(t.text("BGHex") == model.backgroundHex,

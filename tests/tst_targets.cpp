@@ -45,8 +45,7 @@ void TargetsTest::perform(TintorWindow &t, const QString &script)
             QTest::mouseClick(t.find<QCheckBox>("WSColor"), Qt::LeftButton);
         else if (words[0] == "bars")
             for (int channel = 0; channel < 3; ++channel)
-                t.bar(std::array{"RScroll", "GScroll", "BScroll"}[channel])
-                    ->setValue(words[channel + 1].toInt());
+                t.bars()[channel]->setValue(words[channel + 1].toInt());
         else
             qFatal("unknown step %s", qPrintable(step));
     }
@@ -122,7 +121,7 @@ void TargetsTest::scenarios()
 
     TintorWindow t;
     perform(t, setup);
-    const std::array bars{t.bar("RScroll"), t.bar("GScroll"), t.bar("BScroll")};
+    const auto bars = t.bars();
     QSignalSpy red(bars[0], &QScrollBar::valueChanged);
     QSignalSpy green(bars[1], &QScrollBar::valueChanged);
     QSignalSpy blue(bars[2], &QScrollBar::valueChanged);

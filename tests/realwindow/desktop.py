@@ -49,6 +49,24 @@ def end_process(process, group=False):
         process.wait(timeout=5)
 
 
+def start_xvfb(width=1024, height=768):
+    """A virtual X display on a free display number: the server process and the display name."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+         "-nolisten", "tcp", "-noreset"],
+        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+        start_new_session=True)
+    os.close(write_end)
+    try:
+        with os.fdopen(read_end) as display_pipe:
+            number = wait_for(display_pipe.readline, "Xvfb to choose a display").strip()
+    except BaseException:
+        end_process(server)
+        raise
+    return server, f":{number}"
+
+
 def adopt_orphans():
     """Makes this process the parent of every orphan among its descendants, such as the services
     a bus starts, so that they can be found and reaped here rather than left as zombies."""
@@ -95,17 +113,9 @@ class Desktop:
             raise
 
     def _start(self, width, height):
-        read_end, write_end = os.pipe()
-        xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            start_new_session=True)
+        xvfb, display = start_xvfb(width, height)
         self.processes.append((xvfb, False))
-        os.close(write_end)
-        with os.fdopen(read_end) as display_pipe:
-            display = wait_for(display_pipe.readline, "Xvfb to choose a display").strip()
-        self.env = dict(os.environ, DISPLAY=f":{display}", XDG_RUNTIME_DIR=self.runtime_dir,
+        self.env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=self.runtime_dir,
                         QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", NO_AT_BRIDGE="0")
         self.env.pop("QT_QPA_PLATFORM", None)
         self.env.pop("WAYLAND_DISPLAY", None)
