@@ -23,13 +23,18 @@ configure() {
     cmake -S . -G Ninja -DTINTOR_WARNINGS_AS_ERRORS="$werror" "$@"
 }
 
-configure -B build -DCMAKE_BUILD_TYPE=Release
-cmake --build build
 if [ "$mode" = run ]; then
+    # Only what the window needs: no tests, no benchmarks.
+    configure -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+    cmake --build build
     exec build/src/Tintor
 fi
 
+# Every test runs here: a tool that one of them needs and that is missing stops the build.
+configure -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DTINTOR_REQUIRE_ALL_TESTS=ON
+cmake --build build
 ctest --test-dir build --output-on-failure
-CC=clang CXX=clang++ configure -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTINTOR_SANITIZE=ON
+CC=clang CXX=clang++ configure -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DBUILD_TESTING=ON -DTINTOR_REQUIRE_ALL_TESTS=ON -DTINTOR_SANITIZE=ON
 cmake --build build-sanitize
 ctest --test-dir build-sanitize --output-on-failure

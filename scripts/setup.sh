@@ -8,6 +8,9 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   librsvg2-bin
   fonts-liberation2 fonts-ipafont-gothic
+  # The README's install path: cpack's Debian packager needs dpkg-shlibdeps (dpkg-dev, which
+  # build-essential brings) and the file utility.
+  file
 )
 if [ "${1:-}" = test ]; then
   # The real window is driven under a virtual display with a window manager, by X input, and read
@@ -16,7 +19,7 @@ if [ "${1:-}" = test ]; then
     xvfb xauth openbox x11-utils xdotool wmctrl dbus at-spi2-core
     python3 python3-gi gir1.2-atspi-2.0 python3-pyatspi python3-pil
     # The validators of the desktop entry and the software-center metadata.
-    desktop-file-utils appstream file
+    desktop-file-utils appstream
     # The sanitizer build and the fuzzer.
     clang
     # The benchmarks: instruction counts, and the moment a window is mapped.

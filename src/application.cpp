@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QScrollBar>
 
 #include <exception>
 
@@ -20,6 +22,9 @@ void InitializeApplication(QApplication &app)
 {
     app.setApplicationName(ApplicationTitle(QApplication::applicationFilePath()));
     app.setApplicationVersion(QStringLiteral(TINTOR_VERSION));
+    // The window places its controls at fixed positions and all its text reads left to right, so
+    // a right-to-left desktop (or -reverse) must not mirror it or reorder its captions.
+    app.setLayoutDirection(Qt::LeftToRight);
     // Ties the running windows to the installed desktop entry and its icon.
     app.setDesktopFileName(QStringLiteral(TINTOR_APP_ID));
     QIcon icon;
@@ -28,33 +33,47 @@ void InitializeApplication(QApplication &app)
     app.setWindowIcon(icon);
 }
 
-void ShowException(const QString &message)
+namespace {
+// Ends whatever the mouse holds in the window. A pressed scroll bar takes no explicit grab, and
+// the release of its button goes to the modal box, so without this a held arrow or trough would
+// go on stepping the bar, and rewriting the color, behind the box and after it.
+void releaseHeldInput(QWidget *window)
 {
-    // A drag in progress would otherwise go on under the modal box.
     if (QWidget *grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
+    for (QScrollBar *bar : window->findChildren<QScrollBar *>()) {
+        // A bar that holds nothing ignores the release.
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(), bar->mapToGlobal(QPointF()),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &release);
+    }
+}
+} // namespace
+
+void ShowException(QWidget *window, const QString &message)
+{
+    releaseHeldInput(window);
 
     QString text = message;
     if (!text.isEmpty() && text.back().unicode() > u'.')
         text += u'.';
-    QWidget *active = QApplication::activeWindow();
     QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok,
-                    active);
+                    window);
+    box.setWindowModality(Qt::WindowModal);
     box.exec();
     // Not every window system hands activation back to the window the box came from.
-    if (active)
-        active->activateWindow();
+    window->activateWindow();
 }
 
-void CallHandler(const std::function<void()> &handler) noexcept
+void CallHandler(QWidget *window, const std::function<void()> &handler) noexcept
 {
     try {
         handler();
     } catch (const Exception &error) {
-        ShowException(error.message());
+        ShowException(window, error.message());
     } catch (const std::exception &error) {
-        ShowException(QString::fromLocal8Bit(error.what()));
+        ShowException(window, QString::fromLocal8Bit(error.what()));
     } catch (...) {
-        ShowException(QApplication::translate("Tintor", "Unexpected error"));
+        ShowException(window, QApplication::translate("Tintor", "Unexpected error"));
     }
 }

@@ -43,6 +43,22 @@ void RadioButton::followChecked()
     setFocusPolicy(isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
+QValidator::State WholeCharacters::validate(QString &text, int &cursor) const
+{
+    for (qsizetype i = text.size() - 1; i >= 0; --i) {
+        const bool paired =
+            text[i].isHighSurrogate()
+                ? i + 1 < text.size() && text[i + 1].isLowSurrogate()
+                : !text[i].isLowSurrogate() || (i > 0 && text[i - 1].isHighSurrogate());
+        if (!paired) {
+            text.remove(i, 1);
+            if (cursor > i)
+                --cursor;
+        }
+    }
+    return Acceptable;
+}
+
 void AssignText(QLineEdit *field, const QString &text)
 {
     if (field->text() != text)

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QValidator>
 #include <QWidget>
 
 // A rectangle over the whole widget, outlined by a black 1-pixel line and filled with its brush
@@ -41,6 +42,18 @@ protected:
 
 private:
     void followChecked();
+};
+
+// Keeps a field free of half characters. The field's length limit counts UTF-16 units, so an
+// insertion cut at the limit can end in the first half of a surrogate pair: that half is dropped,
+// leaving the whole characters that fitted.
+class WholeCharacters : public QValidator
+{
+    Q_OBJECT
+
+public:
+    using QValidator::QValidator;
+    State validate(QString &text, int &cursor) const override;
 };
 
 // Replaces a field's whole text. The same text is left alone: setting it again would still drop

@@ -9,11 +9,13 @@ TTintor::TTintor(QWidget *parent) : QWidget(parent)
     ui.setupUi(this);
     // The description places the window too, but uic applies only the size of a top-level form.
     move(217, 129);
+    for (QLineEdit *field : fields())
+        field->setValidator(new WholeCharacters(field));
 
     // Bound only once the description is applied, so building the window runs no handler.
     const auto bind = [this](auto *control, auto signal, void (TTintor::*handler)()) {
         connect(control, signal, this,
-                [this, handler] { CallHandler([&] { (this->*handler)(); }); });
+                [this, handler] { CallHandler(this, [&] { (this->*handler)(); }); });
     };
     bind(ui.RScroll, &QScrollBar::valueChanged, &TTintor::RScrollChange);
     bind(ui.GScroll, &QScrollBar::valueChanged, &TTintor::GScrollChange);
@@ -24,7 +26,7 @@ TTintor::TTintor(QWidget *parent) : QWidget(parent)
     const auto bindChecked = [this](QRadioButton *button, void (TTintor::*handler)()) {
         connect(button, &QRadioButton::toggled, this, [this, handler](bool checked) {
             if (checked)
-                CallHandler([&] { (this->*handler)(); });
+                CallHandler(this, [&] { (this->*handler)(); });
         });
     };
     bindChecked(ui.BGCheck, &TTintor::BGCheckClick);

@@ -26,8 +26,10 @@ struct ErrorBox
     QMessageBox::StandardButtons buttons;
 };
 
-// Runs an action that may open a modal message box; reads the box and presses its OK button.
-inline std::optional<ErrorBox> answerMessageBox(const std::function<void()> &action)
+// Runs an action that may open a modal message box; reads the box and presses its OK button,
+// after running whileOpen, if given.
+inline std::optional<ErrorBox> answerMessageBox(const std::function<void()> &action,
+                                                const std::function<void()> &whileOpen = {})
 {
     std::optional<ErrorBox> seen;
     QTimer poll;
@@ -37,11 +39,21 @@ inline std::optional<ErrorBox> answerMessageBox(const std::function<void()> &act
         if (!box || seen)
             return;
         seen = ErrorBox{box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
+        if (whileOpen)
+            whileOpen();
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     });
     poll.start();
     action();
     return seen;
+}
+
+// The color painted at a point given in the widget's own pixels, whatever the display's scale:
+// the middle of that pixel, in the image's device pixels.
+inline QColor pixelAt(const QImage &image, int x, int y)
+{
+    const qreal ratio = image.devicePixelRatio();
+    return image.pixelColor(int((x + 0.5) * ratio), int((y + 0.5) * ratio));
 }
 
 class TintorWindow
@@ -99,7 +111,7 @@ public:
     // The fill of the swatch, read below the band of the sample word.
     QColor swatchFill() const
     {
-        return find<QWidget>("BColor")->grab().toImage().pixelColor(96, 200);
+        return pixelAt(find<QWidget>("BColor")->grab().toImage(), 96, 200);
     }
 
     // How many pixels of the sample word's band are painted in the given color.

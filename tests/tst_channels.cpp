@@ -13,6 +13,7 @@ private slots:
     void userActionsMoveOnePositionAtATime_data();
     void userActionsMoveOnePositionAtATime();
     void draggingRunsOnceForEachNewPosition();
+    void newColorsReachTheScreen();
 };
 
 void ChannelsTest::movingABarEditsTheBackground()
@@ -155,6 +156,29 @@ void ChannelsTest::draggingRunsOnceForEachNewPosition()
         if (i > 0)
             QVERIFY(position > changes[i - 1][0].toInt());
     }
+}
+
+// What the window system shows, rather than what a fresh grab would paint: a control that forgot to
+// ask for a repaint still shows its old color there. On a scaled display Qt 6.4's offscreen grab
+// keeps only the window's size in device pixels, so the points read lie near its top left.
+static QColor shownAt(const QWidget *control, QPoint point)
+{
+    const QWidget *window = control->window();
+    const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
+    const qreal ratio = shown.devicePixelRatio();
+    const QPointF at = (QPointF(control->mapTo(window, point)) + QPointF(0.5, 0.5)) * ratio;
+    return shown.pixelColor(at.toPoint());
+}
+
+void ChannelsTest::newColorsReachTheScreen()
+{
+    TintorWindow t;
+    const QWidget *swatch = t.find<QWidget>("BColor");
+    QTRY_COMPARE(shownAt(swatch, {8, 120}), QColor(Qt::black));
+    t.bar("BScroll")->setValue(200);
+    QTRY_COMPARE(shownAt(swatch, {8, 120}), QColor(0, 0, 200));
+    QTest::mouseClick(t.find<QCheckBox>("WSColor"), Qt::LeftButton);
+    QTRY_COMPARE(shownAt(swatch, {8, 120}), QColor(Qt::black));
 }
 
 QTEST_MAIN(ChannelsTest)

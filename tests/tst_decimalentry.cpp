@@ -15,6 +15,8 @@ private slots:
     void set();
     void correctedFieldAppliesAfterTheError();
     void fieldsHoldThreeCharacters();
+    void fieldsNeverHoldHalfACharacter_data();
+    void fieldsNeverHoldHalfACharacter();
 };
 
 void DecimalEntryTest::initTestCase()
@@ -149,6 +151,43 @@ void DecimalEntryTest::fieldsHoldThreeCharacters()
     TintorWindow::type(field, u""_s);
     QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(field->text(), "987");
+}
+
+void DecimalEntryTest::fieldsNeverHoldHalfACharacter_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("held");
+
+    QTest::newRow("a pair cut at the end: the whole ones stay")
+        << u""_s << 0 << u"z1😀"_s << u"z1"_s;
+    QTest::newRow("a pair that fits stays whole") << u""_s << 0 << u"z😀"_s << u"z😀"_s;
+    QTest::newRow("two pairs, room for one and a half") << u""_s << 0 << u"😀😀"_s << u"😀"_s;
+    QTest::newRow("a pair cut in front of the text") << u"z1"_s << 0 << u"😀"_s << u"z1"_s;
+    QTest::newRow("a pair cut after a pair") << u"😀"_s << 2 << u"😀"_s << u"😀"_s;
+}
+
+void DecimalEntryTest::fieldsNeverHoldHalfACharacter()
+{
+    QFETCH(QString, before);
+    QFETCH(int, cursor);
+    QFETCH(QString, pasted);
+    QFETCH(QString, held);
+
+    TintorWindow t;
+    QLineEdit *field = t.field("GDec");
+    field->setFocus(Qt::MouseFocusReason);
+    field->setText(before);
+    field->setCursorPosition(cursor);
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(field->text(), held);
+
+    // What "Set" quotes is whole too.
+    const auto box = t.pressSet();
+    QVERIFY(box);
+    QCOMPARE(box->text, u"'%1' は整数ではありません."_s.arg(held));
 }
 
 QTEST_MAIN(DecimalEntryTest)

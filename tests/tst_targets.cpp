@@ -26,6 +26,7 @@ private slots:
     void scenarios();
     void pickingTheCheckedButtonRunsNothing();
     void enteringWebSafeClampsWithTheNewStep();
+    void switchingKeepsAFieldThatAlreadyShowsTheValue();
 
 private:
     // Runs user actions given as words: "bg" and "fg" click a radio button, "ws" clicks the
@@ -178,6 +179,28 @@ void TargetsTest::enteringWebSafeClampsWithTheNewStep()
     perform(t, u"ws"_s);
     // The clamp to 5 already stored 5 x 51; then the bar went to 0.
     QCOMPARE(shown, QStringList({"#FF0300 255", "#000300 0"}));
+}
+
+void TargetsTest::switchingKeepsAFieldThatAlreadyShowsTheValue()
+{
+    TintorWindow t;
+    perform(t, u"fg; bars 0 9 9; bg"_s);
+    // The user edits the red field back to what it showed and leaves the cursor at its start.
+    QLineEdit *red = t.field("RDec");
+    red->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(red, Qt::Key_End);
+    QTest::keyClick(red, Qt::Key_5);
+    QTest::keyClick(red, Qt::Key_Backspace);
+    QTest::keyClick(red, Qt::Key_Home);
+    QCOMPARE(red->text(), "0");
+
+    // The text color's red is 0 too: the field is not written again.
+    QTest::mouseClick(t.radio("FGCheck"), Qt::LeftButton);
+    QCOMPARE(t.field("GDec")->text(), "9");
+    QCOMPARE(red->cursorPosition(), 0);
+    red->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(red, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(red->text(), "05");
 }
 
 QTEST_MAIN(TargetsTest)

@@ -23,6 +23,10 @@ private slots:
     void errorReport_data();
     void errorReport();
     void windowUsableAfterErrorReport();
+    void errorReportBelongsToTheWindowEvenWhenInactive();
+    void heldBarStopsWhenTheErrorReportOpens_data();
+    void heldBarStopsWhenTheErrorReportOpens();
+    void rightToLeftDesktopLeavesTheWindowAsDescribed();
     void closingEndsTheProgramWithZero();
 };
 
@@ -76,13 +80,13 @@ void WindowTest::controlsHaveTheirFonts_data()
     QTest::addColumn<bool>("bold");
     QTest::addColumn<bool>("italic");
 
-    QTest::newRow("channel letter") << u"GLab"_s << u"Liberation Sans"_s << 19 << true << false;
-    QTest::newRow("hex label") << u"BGHex"_s << u"Liberation Mono"_s << 16 << false << false;
-    QTest::newRow("radio button") << u"FGCheck"_s << u"Liberation Mono"_s << 16 << false << false;
-    QTest::newRow("button") << u"RGBSet"_s << u"Liberation Mono"_s << 16 << false << false;
-    QTest::newRow("check box") << u"WSColor"_s << u"Liberation Mono"_s << 16 << false << false;
-    QTest::newRow("decimal field") << u"BDec"_s << u"Liberation Mono"_s << 15 << false << false;
-    QTest::newRow("sample word") << u"FColor"_s << u"Liberation Mono"_s << 27 << true << true;
+    QTest::newRow("channel letter") << u"GLab"_s << u"Arial"_s << 19 << true << false;
+    QTest::newRow("hex label") << u"BGHex"_s << u"Courier New"_s << 16 << false << false;
+    QTest::newRow("radio button") << u"FGCheck"_s << u"Courier New"_s << 16 << false << false;
+    QTest::newRow("button") << u"RGBSet"_s << u"Courier New"_s << 16 << false << false;
+    QTest::newRow("check box") << u"WSColor"_s << u"Courier New"_s << 16 << false << false;
+    QTest::newRow("decimal field") << u"BDec"_s << u"Courier New"_s << 15 << false << false;
+    QTest::newRow("sample word") << u"FColor"_s << u"Courier New"_s << 27 << true << true;
 }
 
 void WindowTest::controlsHaveTheirFonts()
@@ -93,9 +97,14 @@ void WindowTest::controlsHaveTheirFonts()
     QFETCH(bool, bold);
     QFETCH(bool, italic);
 
+    // What fontconfig may give for each family: the font itself, or one drawn to its metrics.
+    const QHash<QString, QStringList> resolved{
+        {u"Courier New"_s, {u"Courier New"_s, u"Liberation Mono"_s, u"Cousine"_s}},
+        {u"Arial"_s, {u"Arial"_s, u"Liberation Sans"_s, u"Arimo"_s}}};
+
     TintorWindow t;
     const QFontInfo font(t.find<QWidget>(qPrintable(control))->font());
-    QCOMPARE(font.family(), family);
+    QVERIFY2(resolved[family].contains(font.family()), qPrintable(font.family()));
     QCOMPARE(font.pixelSize(), pixelSize);
     QCOMPARE(font.bold(), bold);
     QCOMPARE(font.italic(), italic);
@@ -111,12 +120,12 @@ void WindowTest::previewIsPaintedBlackWithWhiteWord()
     const QImage yellow = t.find<QWidget>("BColor")->grab().toImage();
     // The outline stays black whatever the fill.
     for (const QImage &image : {swatch, yellow}) {
-        QCOMPARE(image.pixelColor(0, 0), QColor(Qt::black));
-        QCOMPARE(image.pixelColor(192, 256), QColor(Qt::black));
-        QCOMPARE(image.pixelColor(0, 128), QColor(Qt::black));
+        QCOMPARE(pixelAt(image, 0, 0), QColor(Qt::black));
+        QCOMPARE(pixelAt(image, 192, 256), QColor(Qt::black));
+        QCOMPARE(pixelAt(image, 0, 128), QColor(Qt::black));
     }
-    QCOMPARE(yellow.pixelColor(1, 1), QColor(Qt::yellow));
-    QCOMPARE(yellow.pixelColor(191, 255), QColor(Qt::yellow));
+    QCOMPARE(pixelAt(yellow, 1, 1), QColor(Qt::yellow));
+    QCOMPARE(pixelAt(yellow, 191, 255), QColor(Qt::yellow));
 
     const QImage letters = t.window->grab(t.find<QWidget>("RLab")->geometry()).toImage();
     bool redDrawn = false;
@@ -239,7 +248,8 @@ void WindowTest::errorReport()
     QFETCH(QString, shown);
 
     TintorWindow t;
-    const auto box = answerMessageBox([&] { CallHandler([&] { throw EConvertError(message); }); });
+    const auto box = answerMessageBox(
+        [&] { CallHandler(t.window.get(), [&] { throw EConvertError(message); }); });
     QVERIFY(box);
     QCOMPARE(box->text, shown);
     QCOMPARE(box->title, ApplicationTitle(QApplication::applicationFilePath()));
@@ -252,8 +262,8 @@ void WindowTest::errorReport()
 void WindowTest::windowUsableAfterErrorReport()
 {
     TintorWindow t;
-    const auto box =
-        answerMessageBox([] { CallHandler([] { throw std::runtime_error("out of order"); }); });
+    const auto box = answerMessageBox(
+        [&] { CallHandler(t.window.get(), [] { throw std::runtime_error("out of order"); }); });
     QVERIFY(box);
     QCOMPARE(box->text, "out of order.");
     QVERIFY(!QApplication::activeModalWidget());
@@ -262,6 +272,98 @@ void WindowTest::windowUsableAfterErrorReport()
     QTest::keyClick(t.bar("RScroll"), Qt::Key_Right);
     QCOMPARE(t.field("RDec")->text(), "1");
     QCOMPARE(t.text("BGHex"), "#010000");
+}
+
+void WindowTest::errorReportBelongsToTheWindowEvenWhenInactive()
+{
+    TintorWindow t;
+    // Where a box centred on the window fits on the screen, and is far from the screen's centre.
+    t.window->move(10, 10);
+    TintorWindow::type(t.field("RDec"), u"x"_s);
+    QWidget elsewhere;
+    elsewhere.setGeometry(20, 20, 100, 60);
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &elsewhere);
+
+    const QWidget *owner = nullptr;
+    QRect placed;
+    bool boxIsModal = false;
+    // Pressed the way an assistive technology presses it, without activating the window.
+    const auto box = answerMessageBox([&] { t.find<QPushButton>("RGBSet")->click(); },
+                                      [&] {
+                                          QWidget *modal = QApplication::activeModalWidget();
+                                          owner = modal->parentWidget();
+                                          placed = modal->geometry();
+                                          boxIsModal = modal->isModal();
+                                      });
+    QVERIFY(box);
+    QCOMPARE(owner, t.window.get());
+    QVERIFY(boxIsModal);
+    const QPoint offset = placed.center() - t.window->geometry().center();
+    QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
+             qPrintable(u"the box is off centre by %1, %2"_s.arg(offset.x()).arg(offset.y())));
+    QTRY_COMPARE(QApplication::activeWindow(), t.window.get());
+}
+
+void WindowTest::heldBarStopsWhenTheErrorReportOpens_data()
+{
+    QTest::addColumn<int>("part");
+    QTest::addColumn<int>("stepsOnPress");
+
+    QTest::newRow("right arrow") << int(QStyle::SC_ScrollBarAddLine) << 1;
+    QTest::newRow("trough left of the thumb") << int(QStyle::SC_ScrollBarSubPage) << -1;
+}
+
+void WindowTest::heldBarStopsWhenTheErrorReportOpens()
+{
+    QFETCH(int, part);
+    QFETCH(int, stepsOnPress);
+
+    TintorWindow t;
+    QScrollBar *bar = t.bar("GScroll");
+    bar->setValue(100);
+    TintorWindow::type(t.field("RDec"), u"x"_s);
+    const QPoint held = partOf(bar, QStyle::SubControl(part));
+    QTest::mousePress(bar, Qt::LeftButton, {}, held);
+    QCOMPARE(bar->value(), 100 + stepsOnPress);
+
+    // Long enough for a held arrow or trough to repeat many times.
+    int whileOpen = -1;
+    const auto box = answerMessageBox([&] { t.find<QPushButton>("RGBSet")->click(); },
+                                      [&] {
+                                          QTest::qWait(800);
+                                          whileOpen = bar->value();
+                                      });
+    QVERIFY(box);
+    QCOMPARE(whileOpen, 100 + stepsOnPress);
+    // The button is still down, and the bar stays where it was.
+    QTest::qWait(800);
+    QCOMPARE(bar->value(), 100 + stepsOnPress);
+    QCOMPARE(t.field("GDec")->text(), QString::number(100 + stepsOnPress));
+    QCOMPARE(BGRGB, (RGBComponents{0, 100 + stepsOnPress, 0}));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, held);
+    QCOMPARE(bar->value(), 100 + stepsOnPress);
+
+    // The next press works as ever.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, partOf(bar, QStyle::SC_ScrollBarAddLine));
+    QCOMPARE(bar->value(), 101 + stepsOnPress);
+}
+
+void WindowTest::rightToLeftDesktopLeavesTheWindowAsDescribed()
+{
+    QImage leftToRight;
+    {
+        TintorWindow t;
+        leftToRight = t.window->grab().toImage();
+    }
+    // As Qt starts with -reverse, or in a right-to-left locale.
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    const auto restore = qScopeGuard([] { QApplication::setLayoutDirection(Qt::LeftToRight); });
+    InitializeApplication(*qApp);
+    TintorWindow t;
+    QCOMPARE(t.window->grab().toImage(), leftToRight);
+    QCOMPARE(t.find<QWidget>("Content")->pos(), QPoint(0, 0));
 }
 
 void WindowTest::closingEndsTheProgramWithZero()
