@@ -1,8 +1,15 @@
 #include "tintor.h"
 
 #include "application.h"
+#include "colorcode.h"
+#include "colordrag.h"
 #include "colormodel.h"
+#include "contrast.h"
 #include "controls.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QShortcut>
 
 TTintor::TTintor(QWidget *parent) : QWidget(parent)
 {
@@ -31,6 +38,19 @@ TTintor::TTintor(QWidget *parent) : QWidget(parent)
     };
     bindChecked(ui.BGCheck, &TTintor::BGCheckClick);
     bindChecked(ui.FGCheck, &TTintor::FGCheckClick);
+
+    // Window-wide keys. In a decimal field the standard ones keep their editing meaning: the field
+    // takes them before any shortcut.
+    bind(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, &TTintor::CopyColor);
+    bind(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this), &QShortcut::activated,
+         &TTintor::CopyCSS);
+    bind(new QShortcut(QKeySequence::Paste, this), &QShortcut::activated, &TTintor::PasteColor);
+    new ColorDropTarget(this, [this](const RGBComponents &color) {
+        CallHandler(this, [&] { ApplyColor(color); });
+    });
+    new ColorDragSource(
+        {ui.BColor, ui.FColor}, [this] { return chosenColor(); }, this);
+    ShowVerdict();
 }
 
 void TTintor::ChannelChange(int channel)
@@ -49,6 +69,7 @@ void TTintor::ChannelChange(int channel)
         SetFontColor(ui.FColor, ToQColor(color));
     }
     AssignText(fields()[channel], QString::number(target[channel]));
+    ShowVerdict();
 }
 
 void TTintor::RScrollChange()
@@ -70,10 +91,14 @@ void TTintor::RGBSetClick()
 {
     // Each channel is applied, change handling included, before the next field is read; a field
     // that holds no integer stops here, leaving the channels before it applied.
-    for (int channel = 0; channel < 3; ++channel) {
-        const std::int32_t value = StrToInt(Trim(fields()[channel]->text()));
-        bars()[channel]->setValue(value / ColorStep);
-    }
+    for (int channel = 0; channel < 3; ++channel)
+        ApplyValue(channel, StrToInt(Trim(fields()[channel]->text())));
+}
+
+// A bar already at the value's position runs nothing.
+void TTintor::ApplyValue(int channel, std::int32_t value)
+{
+    bars()[channel]->setValue(value / ColorStep);
 }
 
 // Loads the chosen color into the bars and fields. A bar that moves runs its change handling,
@@ -110,4 +135,51 @@ void TTintor::WSColorClick()
     // The preview starts over as black and white, whatever the stored colors say.
     ui.BColor->setBrushColor(ToQColor(StringToColor(QStringLiteral("$02000000"))));
     SetFontColor(ui.FColor, ToQColor(StringToColor(QStringLiteral("$02FFFFFF"))));
+}
+
+RGBComponents &TTintor::chosenColor() const
+{
+    return ui.BGCheck->isChecked() ? BGRGB : FGRGB;
+}
+
+void TTintor::ApplyColor(const RGBComponents &color)
+{
+    for (int channel = 0; channel < 3; ++channel)
+        ApplyValue(channel, color[channel]);
+}
+
+namespace {
+bool inDecimalField()
+{
+    return qobject_cast<QLineEdit *>(QApplication::focusWidget()) != nullptr;
+}
+} // namespace
+
+void TTintor::CopyColor()
+{
+    if (!inDecimalField())
+        QApplication::clipboard()->setMimeData(ColorMimeData(chosenColor()));
+}
+
+void TTintor::CopyCSS()
+{
+    if (!inDecimalField())
+        QApplication::clipboard()->setText(QStringLiteral("background-color: %1;\ncolor: %2;")
+                                               .arg(RGBToHexText(BGRGB[0], BGRGB[1], BGRGB[2]),
+                                                    RGBToHexText(FGRGB[0], FGRGB[1], FGRGB[2])));
+}
+
+void TTintor::PasteColor()
+{
+    if (!inDecimalField())
+        ApplyColor(ReadPastedColor(QApplication::clipboard()->mimeData()));
+}
+
+// The preview's tooltip, and what a screen reader reads for it.
+void TTintor::ShowVerdict()
+{
+    const QString verdict = ContrastVerdict(FGRGB, BGRGB);
+    ui.BColor->setToolTip(verdict);
+    ui.FColor->setToolTip(verdict);
+    ui.BColor->setAccessibleDescription(verdict);
 }

@@ -32,5 +32,15 @@ private:
     void ChannelChange(int channel);
     void TargetClick(const QRadioButton *button, const RGBComponents &target);
 
+    // Colors in and out: the chosen color's code, both colors as CSS, and a color from the
+    // clipboard or a drop, applied as "Set" applies typed values.
+    RGBComponents &chosenColor() const;
+    void ApplyValue(int channel, std::int32_t value);
+    void ApplyColor(const RGBComponents &color);
+    void CopyColor();
+    void CopyCSS();
+    void PasteColor();
+    void ShowVerdict();
+
     Ui::TTintor ui;
 };

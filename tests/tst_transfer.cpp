@@ -1,0 +1,383 @@
+#include "application.h"
+#include "tintortest.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QDrag>
+#include <QMimeData>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// The window with a color chosen, web-safe mode on or off, and the bars at the given positions.
+void prepare(TintorWindow &t, bool textColor, bool webSafe, const std::array<int, 3> &positions)
+{
+    if (textColor)
+        QTest::mouseClick(t.radio("FGCheck"), Qt::LeftButton);
+    if (webSafe)
+        QTest::mouseClick(t.find<QCheckBox>("WSColor"), Qt::LeftButton);
+    for (int channel = 0; channel < 3; ++channel)
+        t.bars()[channel]->setValue(positions[channel]);
+}
+
+QWidget *focusOn(TintorWindow &t, const QString &name)
+{
+    QWidget *control = t.find<QWidget>(qPrintable(name));
+    control->setFocus(Qt::MouseFocusReason);
+    return control;
+}
+
+// What a screen reader reads for a control.
+QString accessible(QWidget *control, QAccessible::Text what)
+{
+    return QAccessible::queryAccessibleInterface(control)->text(what);
+}
+
+QString verdictOf(const TintorWindow &t)
+{
+    return t.find<QWidget>("BColor")->toolTip();
+}
+
+// Sends a drag over a control and, where the window takes it, the drop: whether it was taken.
+bool dropOn(QWidget *control, QMimeData *data)
+{
+    const QPoint at = control->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(control, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(control, &move);
+    if (!enter.isAccepted() || !move.isAccepted())
+        return false;
+    QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(control, &drop);
+    return drop.isAccepted();
+}
+} // namespace
+
+class TransferTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InitializeApplication(*qApp); }
+    void copy_data();
+    void copy();
+    void paste_data();
+    void paste();
+    void refusedPasteShowsTheErrorAndChangesNothing_data();
+    void refusedPasteShowsTheErrorAndChangesNothing();
+    void keysInADecimalFieldEditTheField();
+    void drops_data();
+    void drops();
+    void dragFromThePreviewCarriesTheChosenColor();
+    void verdictFollowsTheStoredColors();
+};
+
+void TransferTest::copy_data()
+{
+    QTest::addColumn<bool>("textColor");
+    QTest::addColumn<bool>("webSafe");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("css");
+
+    QTest::newRow("background, focus on its radio button")
+        << false << false << u"BGCheck"_s << u"#0102AB"_s
+        << u"background-color: #0102AB;\ncolor: #FFFFFF;"_s;
+    QTest::newRow("text color, focus on a bar") << true << false << u"GScroll"_s << u"#0102AB"_s
+                                                << u"background-color: #000000;\ncolor: #0102AB;"_s;
+    QTest::newRow("web-safe text color, focus on the check box")
+        << true << true << u"WSColor"_s << u"#3366FF"_s
+        << u"background-color: #000000;\ncolor: #3366FF;"_s;
+    QTest::newRow("web-safe background, focus on the text color's radio button")
+        << false << true << u"FGCheck"_s << u"#3366FF"_s
+        << u"background-color: #3366FF;\ncolor: #FFFFFF;"_s;
+}
+
+void TransferTest::copy()
+{
+    QFETCH(bool, textColor);
+    QFETCH(bool, webSafe);
+    QFETCH(QString, focus);
+    QFETCH(QString, code);
+    QFETCH(QString, css);
+
+    TintorWindow t;
+    prepare(t, textColor, webSafe, webSafe ? std::array{1, 2, 5} : std::array{1, 2, 171});
+    QWidget *control = focusOn(t, focus);
+    QApplication::clipboard()->clear();
+
+    QTest::keyClick(control, Qt::Key_C, Qt::ControlModifier);
+    const QMimeData *copied = QApplication::clipboard()->mimeData();
+    QCOMPARE(copied->text(), code);
+    QCOMPARE(copied->text(), t.text(textColor ? "FGHex" : "BGHex"));
+    QVERIFY(copied->hasColor());
+    QCOMPARE(qvariant_cast<QColor>(copied->colorData()), QColor::fromString(code));
+
+    QTest::keyClick(control, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QApplication::clipboard()->text(), css);
+    // Copying moves nothing.
+    QCOMPARE(t.find<QWidget>(qPrintable(focus)), QApplication::focusWidget());
+    QCOMPARE(t.bar("BScroll")->value(), webSafe ? 5 : 171);
+}
+
+void TransferTest::paste_data()
+{
+    QTest::addColumn<bool>("textColor");
+    QTest::addColumn<bool>("webSafe");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QVariant>("pasted");
+    QTest::addColumn<QList<int>>("positions");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("changeEvents");
+
+    QTest::newRow("a code onto the background, focus on a bar")
+        << false << false << u"RScroll"_s << QVariant(u"#80C0FF"_s) << QList<int>{128, 192, 255}
+        << u"#80C0FF"_s << 3;
+    QTest::newRow("color data onto the text color, focus on the check box")
+        << true << false << u"WSColor"_s << QVariant(QColor(1, 2, 3)) << QList<int>{1, 2, 3}
+        << u"#010203"_s << 3;
+    QTest::newRow("rgb() with blanks, lower-case short code")
+        << false << false << u"BGCheck"_s << QVariant(u" rgb( 0 , 2,3 )\n"_s) << QList<int>{0, 2, 3}
+        << u"#000203"_s << 2;
+    QTest::newRow("#RGB onto the text color")
+        << true << false << u"FGCheck"_s << QVariant(u"#f80"_s) << QList<int>{255, 136, 0}
+        << u"#FF8800"_s << 2;
+    QTest::newRow("web-safe snaps down to the levels")
+        << false << true << u"GScroll"_s << QVariant(u"#80C0FF"_s) << QList<int>{2, 3, 5}
+        << u"#6699FF"_s << 3;
+    QTest::newRow("web-safe text color, a bar already there runs nothing")
+        << true << true << u"BScroll"_s << QVariant(u"FFFF00"_s) << QList<int>{5, 5, 0}
+        << u"#FFFF00"_s << 1;
+    QTest::newRow("the same color runs nothing")
+        << false << false << u"RScroll"_s << QVariant(u"#000000"_s) << QList<int>{0, 0, 0}
+        << u"#000000"_s << 0;
+}
+
+void TransferTest::paste()
+{
+    QFETCH(bool, textColor);
+    QFETCH(bool, webSafe);
+    QFETCH(QString, focus);
+    QFETCH(QVariant, pasted);
+    QFETCH(QList<int>, positions);
+    QFETCH(QString, code);
+    QFETCH(int, changeEvents);
+
+    TintorWindow t;
+    prepare(t, textColor, webSafe,
+            webSafe && textColor ? std::array{5, 5, 5} : std::array{0, 0, 0});
+    QWidget *control = focusOn(t, focus);
+    auto *data = new QMimeData;
+    if (pasted.typeId() == QMetaType::QColor)
+        data->setColorData(pasted);
+    else
+        data->setText(pasted.toString());
+    QApplication::clipboard()->setMimeData(data);
+    std::vector<std::unique_ptr<QSignalSpy>> changes;
+    for (QScrollBar *bar : t.bars())
+        changes.push_back(std::make_unique<QSignalSpy>(bar, &QScrollBar::valueChanged));
+
+    QVERIFY(!answerMessageBox([&] { QTest::keyClick(control, Qt::Key_V, Qt::ControlModifier); }));
+
+    const int step = webSafe ? 51 : 1;
+    const RGBComponents color{positions[0] * step, positions[1] * step, positions[2] * step};
+    int changed = 0;
+    for (int channel = 0; channel < 3; ++channel) {
+        QCOMPARE(t.bars()[channel]->value(), positions[channel]);
+        QCOMPARE(t.fields()[channel]->text(), QString::number(color[channel]));
+        changed += int(changes[channel]->count());
+    }
+    QCOMPARE(changed, changeEvents);
+    QCOMPARE(textColor ? FGRGB : BGRGB, color);
+    QCOMPARE(t.text(textColor ? "FGHex" : "BGHex"), code);
+    if (textColor)
+        QVERIFY(t.sampleWordDrawnIn(QColor::fromString(code)));
+    else if (changeEvents > 0)
+        QCOMPARE(t.swatchFill(), QColor::fromString(code));
+    QVERIFY(verdictOf(t).startsWith(textColor ? u"Text "_s + code
+                                              : u"Text #FFFFFF on background "_s + code));
+}
+
+void TransferTest::refusedPasteShowsTheErrorAndChangesNothing_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("other text") << u"  hello world \n"_s << u"'hello world' is not a color code."_s;
+    QTest::newRow("an empty clipboard") << QString() << u"'' is not a color code."_s;
+    QTest::newRow("five digits") << u"#12345"_s << u"'#12345' is not a color code."_s;
+    QTest::newRow("rgb() above 255")
+        << u"rgb(1, 2, 300)"_s << u"'rgb(1, 2, 300)' is not a color code."_s;
+    QTest::newRow("long text, cut to forty characters")
+        << u"The quick brown fox jumps over the lazy dog"_s
+        << u"'The quick brown fox jumps over the lazy …' is not a color code."_s;
+}
+
+void TransferTest::refusedPasteShowsTheErrorAndChangesNothing()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, message);
+
+    TintorWindow t;
+    prepare(t, true, false, {10, 20, 30});
+    QWidget *bar = focusOn(t, u"GScroll"_s);
+    if (pasted.isNull())
+        QApplication::clipboard()->clear();
+    else
+        QApplication::clipboard()->setText(pasted);
+
+    const auto box =
+        answerMessageBox([&] { QTest::keyClick(bar, Qt::Key_V, Qt::ControlModifier); });
+    QVERIFY(box);
+    QCOMPARE(box->text, message);
+    QCOMPARE(box->title, "tst_transfer");
+    QCOMPARE(box->icon, QMessageBox::Critical);
+    QCOMPARE(box->buttons, QMessageBox::Ok);
+    QCOMPARE(FGRGB, (RGBComponents{10, 20, 30}));
+    QCOMPARE(t.text("FGHex"), "#0A141E");
+    QCOMPARE(t.field("BDec")->text(), "30");
+    QTRY_COMPARE(QApplication::activeWindow(), t.window.get());
+    // Still usable.
+    QTest::keyClick(bar, Qt::Key_Right);
+    QCOMPARE(t.text("FGHex"), "#0A151E");
+}
+
+void TransferTest::keysInADecimalFieldEditTheField()
+{
+    TintorWindow t;
+    QLineEdit *field = t.field("GDec");
+    TintorWindow::type(field, u"12"_s);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), "12");
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QApplication::clipboard()->text(), "12");
+
+    QApplication::clipboard()->setText(u"#FFFFFF"_s);
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(field->text(), "12#");
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(field->text(), "");
+    QCOMPARE(QApplication::clipboard()->text(), "12#");
+    QCOMPARE(BGRGB, (RGBComponents{0, 0, 0}));
+    QCOMPARE(t.text("BGHex"), "#000000");
+}
+
+void TransferTest::drops_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QVariant>("dropped");
+    QTest::addColumn<bool>("taken");
+
+    QTest::newRow("color data on the swatch") << u"BColor"_s << QVariant(QColor(9, 8, 7)) << true;
+    QTest::newRow("a code as text on a bar") << u"RScroll"_s << QVariant(u"#090807"_s) << true;
+    QTest::newRow("rgb() as text on a label") << u"BGHex"_s << QVariant(u"rgb(9,8,7)"_s) << true;
+    QTest::newRow("other text is refused") << u"BColor"_s << QVariant(u"hello"_s) << false;
+    QTest::newRow("no text at all is refused") << u"BColor"_s << QVariant() << false;
+}
+
+void TransferTest::drops()
+{
+    QFETCH(QString, target);
+    QFETCH(QVariant, dropped);
+    QFETCH(bool, taken);
+
+    TintorWindow t;
+    prepare(t, true, false, {1, 1, 1});
+    QMimeData data;
+    if (dropped.typeId() == QMetaType::QColor)
+        data.setColorData(dropped);
+    else if (dropped.isValid())
+        data.setText(dropped.toString());
+
+    bool accepted = false;
+    QVERIFY(
+        !answerMessageBox([&] { accepted = dropOn(t.find<QWidget>(qPrintable(target)), &data); }));
+    QCOMPARE(accepted, taken);
+    const RGBComponents color = taken ? RGBComponents{9, 8, 7} : RGBComponents{1, 1, 1};
+    QCOMPARE(FGRGB, color);
+    QCOMPARE(t.text("FGHex"), RGBToHexText(color[0], color[1], color[2]));
+    QCOMPARE(t.bar("RScroll")->value(), color[0]);
+    QCOMPARE(t.field("BDec")->text(), QString::number(color[2]));
+    QVERIFY(t.sampleWordDrawnIn(QColor(color[0], color[1], color[2])));
+}
+
+void TransferTest::dragFromThePreviewCarriesTheChosenColor()
+{
+    TintorWindow t;
+    prepare(t, true, false, {255, 128, 0});
+    QWidget *swatch = t.find<QWidget>("BColor");
+
+    // A click without a move starts nothing.
+    QTest::mouseClick(swatch, Qt::LeftButton, {}, {96, 200});
+    QVERIFY(!swatch->findChild<QDrag *>());
+    QCOMPARE(FGRGB, (RGBComponents{255, 128, 0}));
+
+    QPointer<QDrag> drag;
+    QTest::mousePress(swatch, Qt::LeftButton, {}, {96, 200});
+    QTest::mouseMove(swatch, {96 + QApplication::startDragDistance() + 2, 200});
+    drag = swatch->findChild<QDrag *>();
+    QVERIFY(drag);
+    QCOMPARE(drag->mimeData()->text(), "#FF8000");
+    QCOMPARE(qvariant_cast<QColor>(drag->mimeData()->colorData()), QColor(255, 128, 0));
+    const QImage picture = drag->pixmap().toImage();
+    QCOMPARE(picture.size(), QSize(24, 24));
+    QCOMPARE(picture.pixelColor(12, 12), QColor(255, 128, 0));
+    QCOMPARE(picture.pixelColor(0, 0), QColor(Qt::black));
+    QTest::mouseRelease(swatch, Qt::LeftButton, {}, {96 + 10, 200});
+}
+
+void TransferTest::verdictFollowsTheStoredColors()
+{
+    TintorWindow t;
+    QWidget *preview = t.find<QWidget>("BColor");
+    const auto lines = [&] { return verdictOf(t).split(u'\n'); };
+    const auto check = [&](const QString &first, const QString &second) {
+        QCOMPARE(lines().value(0), first);
+        QCOMPARE(lines().value(1), second);
+        QCOMPARE(t.find<QWidget>("FColor")->toolTip(), verdictOf(t));
+        QCOMPARE(accessible(preview, QAccessible::Description), verdictOf(t));
+        QCOMPARE(accessible(preview, QAccessible::Name), "Preview");
+    };
+    check(u"Text #FFFFFF on background #000000"_s, u"Contrast 21.00:1"_s);
+    QCOMPARE(verdictOf(t),
+             u"Text #FFFFFF on background #000000\n"
+             "Contrast 21.00:1\n"
+             "Normal text: AA pass, AAA pass\n"
+             "Large text: AA pass, AAA pass\n"
+             "Ctrl+C copies the code, Ctrl+Shift+C both as CSS, Ctrl+V pastes a code"_s);
+
+    // A bar, then "Set".
+    t.bar("RScroll")->setValue(0x77);
+    check(u"Text #FFFFFF on background #770000"_s, u"Contrast 11.76:1"_s);
+    for (QLineEdit *field : t.fields())
+        TintorWindow::type(field, u"119"_s);
+    QVERIFY(!t.pressSet());
+    check(u"Text #FFFFFF on background #777777"_s, u"Contrast 4.47:1"_s);
+    QCOMPARE(lines().value(2), "Normal text: AA fail, AAA fail");
+    QCOMPARE(lines().value(3), "Large text: AA pass, AAA fail");
+
+    // The text color through the keys, then web-safe mode paints black and white while the
+    // stored colors, and so the verdict, stay.
+    QTest::mouseClick(t.radio("FGCheck"), Qt::LeftButton);
+    QApplication::clipboard()->setText(u"#FF0000"_s);
+    QTest::keyClick(t.radio("FGCheck"), Qt::Key_V, Qt::ControlModifier);
+    check(u"Text #FF0000 on background #777777"_s, u"Contrast 1.11:1"_s);
+    QTest::mouseClick(t.radio("BGCheck"), Qt::LeftButton);
+    QTest::mouseClick(t.find<QCheckBox>("WSColor"), Qt::LeftButton);
+    QVERIFY(t.sampleWordDrawnIn(Qt::white));
+    QCOMPARE(t.swatchFill(), QColor(Qt::black));
+    check(u"Text #FF0000 on background #000000"_s, u"Contrast 5.25:1"_s);
+
+    // A drop.
+    QMimeData white;
+    white.setText(u"#FFFFFF"_s);
+    QVERIFY(dropOn(preview, &white));
+    check(u"Text #FF0000 on background #FFFFFF"_s, u"Contrast 3.99:1"_s);
+}
+
+QTEST_MAIN(TransferTest)
+#include "tst_transfer.moc"
