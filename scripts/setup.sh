@@ -16,7 +16,7 @@ if [ "${1:-}" = test ]; then
   # The real window is driven under a virtual display with a window manager, by X input, and read
   # as a screen reader reads it.
   packages+=(
-    xvfb xauth openbox x11-utils xdotool wmctrl dbus at-spi2-core
+    xvfb xauth openbox x11-utils xdotool wmctrl xclip dbus at-spi2-core
     python3 python3-gi gir1.2-atspi-2.0 python3-pyatspi python3-pil
     # The validators of the desktop entry and the software-center metadata.
     desktop-file-utils appstream

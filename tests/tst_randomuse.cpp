@@ -5,7 +5,9 @@
 #include "fuzz/oracle.h"
 #include "tintortest.h"
 
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QMimeData>
 
 #include <random>
 
@@ -14,11 +16,14 @@ using namespace Qt::StringLiterals;
 namespace {
 struct Action
 {
-    enum Kind { Drag, Arrow, Trough, Key, Choose, WebSafe, Type, Set } kind = Set;
+    enum Kind { Drag, Arrow, Trough, Key, Choose, WebSafe, Type, Set, Copy, Paste, Drop };
+    Kind kind = Set;
     int channel = 0;
     int param = 0; // Drag: where to, in hundredths of the bar; Arrow, Trough: -1 or +1;
-                   // Key: the key; Choose: 0 background, 1 text color.
-    QString text;
+                   // Key: the key; Choose: 0 background, 1 text color; Copy: 1 for CSS;
+                   // Paste, Drop: 1 to carry color data rather than text.
+    QString text;  // Type: what is typed; Paste, Drop: the text carried.
+    std::optional<RGBComponents> color; // Paste, Drop: the color carried, if any.
 
     QString describe() const
     {
@@ -42,6 +47,12 @@ struct Action
             return u"type '%1' into the %2 field"_s.arg(text, channels[channel]);
         case Set:
             return u"press Set"_s;
+        case Copy:
+            return param ? u"press Ctrl+Shift+C"_s : u"press Ctrl+C"_s;
+        case Paste:
+        case Drop:
+            return u"%1 %2"_s.arg(kind == Paste ? u"paste"_s : u"drop"_s,
+                                  param ? u"color data %1"_s.arg(text) : u"'%1'"_s.arg(text));
         }
         return {};
     }
@@ -109,6 +120,13 @@ struct Model
         word = Qt::white;
     }
 
+    // A color code pasted or dropped: applied as "Set" applies typed values.
+    void apply(const RGBComponents &color)
+    {
+        for (int channel = 0; channel < 3; ++channel)
+            moveTo(channel, color[channel] / step);
+    }
+
     void set()
     {
         for (int channel = 0; channel < 3; ++channel) {
@@ -127,7 +145,7 @@ Action randomAction(std::mt19937 &random)
 {
     const auto pick = [&](int count) { return int(random() % unsigned(count)); };
     Action action;
-    action.kind = Action::Kind(pick(8));
+    action.kind = Action::Kind(pick(11));
     action.channel = pick(3);
     switch (action.kind) {
     case Action::Drag:
@@ -149,6 +167,52 @@ Action randomAction(std::mt19937 &random)
         const int length = pick(4);
         for (int i = 0; i < length; ++i)
             action.text += alphabet[pick(pick(3) ? 10 : int(alphabet.size()))];
+        break;
+    }
+    case Action::Copy:
+        action.param = pick(2);
+        break;
+    case Action::Paste:
+    case Action::Drop: {
+        // Mostly codes in every accepted form, with the color they name; some that name none.
+        const RGBComponents color{pick(256), pick(256), pick(256)};
+        const auto hex = [&](const char *format) {
+            return QString::asprintf(format, color[0], color[1], color[2]);
+        };
+        switch (pick(7)) {
+        case 0:
+            action.param = 1;
+            action.text = hex("#%02X%02X%02X");
+            action.color = color;
+            break;
+        case 1:
+            action.text = hex(pick(2) ? "#%02X%02X%02X" : "#%02x%02x%02x");
+            action.color = color;
+            break;
+        case 2:
+            action.text = hex(" %02x%02X%02x\n");
+            action.color = color;
+            break;
+        case 3: {
+            const RGBComponents shortColor{color[0] / 17 * 17, color[1] / 17 * 17,
+                                           color[2] / 17 * 17};
+            action.text = QString::asprintf("#%X%x%X", shortColor[0] / 17, shortColor[1] / 17,
+                                            shortColor[2] / 17);
+            action.color = shortColor;
+            break;
+        }
+        case 4:
+            action.text = hex(pick(2) ? "rgb(%d, %d, %d)" : "rgb( %d ,%d,%d )");
+            action.color = color;
+            break;
+        default: {
+            static const QStringList refused{
+                u"#12345"_s, u"rgb(1, 2, 300)"_s, u"hello"_s,  u"#GG0000"_s,
+                u""_s,       u"rgb(1, 2)"_s,      u"1234567"_s};
+            action.text = refused[pick(int(refused.size()))];
+            break;
+        }
+        }
         break;
     }
     default:
@@ -217,6 +281,8 @@ void perform(TintorWindow &t, Model &model, const Action &action)
     }
     case Action::Set: {
         const auto box = t.pressSet();
+        if (box)
+            QTest::qWaitFor([&] { return QApplication::activeWindow() == t.window.get(); });
         model.error.reset();
         model.set();
         if (box.has_value() != model.error.has_value() || (box && box->text != *model.error))
@@ -224,6 +290,61 @@ void perform(TintorWindow &t, Model &model, const Action &action)
                                                        box ? box->text : u"no error"_s);
         else
             model.error.reset();
+        break;
+    }
+    case Action::Copy: {
+        // From the channel's bar: the keys act wherever the focus is but in a field.
+        bar->setFocus(Qt::MouseFocusReason);
+        QApplication::clipboard()->clear();
+        QTest::keyClick(bar, Qt::Key_C,
+                        action.param ? Qt::ControlModifier | Qt::ShiftModifier
+                                     : Qt::ControlModifier);
+        const QString expected =
+            action.param
+                ? u"background-color: %1;\ncolor: %2;"_s.arg(model.backgroundHex, model.textHex)
+                : (model.backgroundActive ? model.backgroundHex : model.textHex);
+        if (QApplication::clipboard()->text() != expected)
+            model.error =
+                u"copied '%1', expected '%2'"_s.arg(QApplication::clipboard()->text(), expected);
+        break;
+    }
+    case Action::Paste:
+    case Action::Drop: {
+        auto *data = new QMimeData;
+        if (action.param)
+            data->setColorData(QColor::fromString(action.text));
+        else
+            data->setText(action.text);
+        std::optional<ErrorBox> box;
+        if (action.kind == Action::Paste) {
+            QApplication::clipboard()->setMimeData(data);
+            bar->setFocus(Qt::MouseFocusReason);
+            box = answerMessageBox([&] { QTest::keyClick(bar, Qt::Key_V, Qt::ControlModifier); });
+        } else {
+            QWidget *onto =
+                t.find<QWidget>(std::array{"BColor", "FColor", "BGHex"}[action.channel]);
+            const QPoint at = onto->rect().center();
+            QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(onto, &enter);
+            if (enter.isAccepted() != action.color.has_value())
+                model.error = u"drag taken: %1"_s.arg(enter.isAccepted());
+            if (enter.isAccepted()) {
+                QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+                box = answerMessageBox([&] { QApplication::sendEvent(onto, &drop); });
+            }
+            delete data;
+        }
+        // Keys reach the window's shortcuts once it is active again, as they reach a user's.
+        if (box)
+            QTest::qWaitFor([&] { return QApplication::activeWindow() == t.window.get(); });
+        if (action.color)
+            model.apply(*action.color);
+        const QString expected = action.kind == Action::Paste && !action.color
+                                     ? u"'%1' is not a color code."_s.arg(action.text.trimmed())
+                                     : QString();
+        if (box.has_value() != !expected.isEmpty() || (box && box->text != expected))
+            model.error = u"expected %1, saw %2"_s.arg(
+                expected.isEmpty() ? u"no error"_s : expected, box ? box->text : u"no error"_s);
         break;
     }
     }
@@ -259,6 +380,9 @@ QString difference(const TintorWindow &t, const Model &model)
     check(t.text("FGHex") == model.textHex,
           u"FGHex %1, expected %2"_s.arg(t.text("FGHex"), model.textHex));
     check(t.radio("BGCheck")->isChecked() == model.backgroundActive, u"active target"_s);
+    const QString verdict = t.find<QWidget>("BColor")->toolTip().section(u'\n', 0, 0);
+    check(verdict == u"Text %1 on background %2"_s.arg(model.textHex, model.backgroundHex),
+          u"verdict for "_s + verdict);
     check(t.find<QCheckBox>("WSColor")->isChecked() == model.webSafe, u"web-safe box"_s);
     check(t.swatchFill() == model.swatch,
           u"swatch painted %1, expected %2"_s.arg(t.swatchFill().name(), model.swatch.name()));
@@ -325,7 +449,7 @@ void RandomUseTest::windowAgreesWithTheModel_data()
 void RandomUseTest::windowAgreesWithTheModel()
 {
     QFETCH(unsigned, seed);
-    constexpr int steps = 400;
+    constexpr int steps = 1000;
 
     std::mt19937 random(seed);
     QList<Action> actions;

@@ -1,6 +1,9 @@
-// Feeds arbitrary text to the trim-and-convert path that reads the decimal fields, and checks every
-// answer against the independent oracle: the same value, or the conversion error with its message.
+// Feeds arbitrary text to the program's two parsers, the trim-and-convert path that reads the
+// decimal fields and the reader of pasted color codes, and checks every answer against the
+// independent oracle: the same value, or the conversion error with its message; the same color,
+// or none.
 
+#include "colorcode.h"
 #include "conversions.h"
 #include "oracle.h"
 
@@ -25,6 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                          qPrintable(error.message()));
             std::abort();
         }
+    }
+
+    const std::optional<RGBComponents> color = ReadColorCode(text);
+    const std::optional<std::array<int, 3>> named = oracle::colorCode(trimmed);
+    if (color.has_value() != named.has_value() ||
+        (color && ((*color)[0] != (*named)[0] || (*color)[1] != (*named)[1] ||
+                   (*color)[2] != (*named)[2]))) {
+        std::fprintf(stderr, "read %s as %s\n", qPrintable(text), color ? "a color" : "none");
+        std::abort();
     }
     return 0;
 }

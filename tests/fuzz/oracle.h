@@ -1,10 +1,12 @@
 #pragma once
 
-// An independent reading of the typed-integer rules, written from the table of accepted forms
-// rather than from the program's parser, for the fuzzer and the random-use test to check against.
+// An independent reading of the typed-integer rules and of the color codes, written from the
+// tables of accepted forms rather than from the program's parsers, for the fuzzer and the
+// random-use test to check against.
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <regex>
@@ -54,6 +56,32 @@ inline std::optional<std::int32_t> integer(const QString &text)
 inline QString notAnIntegerMessage(const QString &trimmedText)
 {
     return QStringLiteral("'%1' は整数ではありません").arg(trimmedText);
+}
+
+// The color an already trimmed text names: "#RGB", "#RRGGBB", "RRGGBB" or "rgb(R, G, B)".
+inline std::optional<std::array<int, 3>> colorCode(const QString &text)
+{
+    const std::string s = text.toStdString();
+    static const std::regex six("#?([0-9A-Fa-f]{2})([0-9A-Fa-f]{2})([0-9A-Fa-f]{2})");
+    static const std::regex three("#([0-9A-Fa-f])([0-9A-Fa-f])([0-9A-Fa-f])");
+    static const std::regex function("[rR][gG][bB]\\([ \t]*([0-9]{1,3})[ \t]*,[ \t]*([0-9]{1,3})[ "
+                                     "\t]*,[ \t]*([0-9]{1,3})[ \t]*\\)");
+    std::smatch match;
+    std::array<int, 3> color{};
+    if (std::regex_match(s, match, six)) {
+        for (int i = 0; i < 3; ++i)
+            color[i] = std::stoi(match[i + 1], nullptr, 16);
+    } else if (std::regex_match(s, match, three)) {
+        for (int i = 0; i < 3; ++i)
+            color[i] = std::stoi(match[i + 1], nullptr, 16) * 0x11;
+    } else if (std::regex_match(s, match, function)) {
+        for (int i = 0; i < 3; ++i)
+            if ((color[i] = std::stoi(match[i + 1])) > 255)
+                return std::nullopt;
+    } else {
+        return std::nullopt;
+    }
+    return color;
 }
 
 } // namespace oracle

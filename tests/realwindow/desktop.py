@@ -144,6 +144,20 @@ class Desktop:
     def xdotool(self, *arguments):
         return self.run(["xdotool", *map(str, arguments)]).stdout
 
+    def clipboard(self):
+        """The text on the clipboard, as another program reads it."""
+        return self.run(["xclip", "-o", "-selection", "clipboard"], check=False).stdout
+
+    def offer_clipboard(self, text):
+        """Puts text on the clipboard from another program, which serves it until it is ended."""
+        offer = subprocess.Popen(["xclip", "-i", "-selection", "clipboard", "-quiet"],
+                                 env=self.env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL, text=True, start_new_session=True)
+        offer.stdin.write(text)
+        offer.stdin.close()
+        wait_for(lambda: self.clipboard() == text, "the clipboard to offer the text")
+        return offer
+
     def screenshot(self):
         from PIL import ImageGrab
         return ImageGrab.grab(xdisplay=self.env["DISPLAY"]).convert("RGB")

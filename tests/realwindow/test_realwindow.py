@@ -3,7 +3,7 @@
 import os
 import unittest
 
-from desktop import Desktop, Program, wait_for
+from desktop import Desktop, Program, end_process, wait_for
 
 EXECUTABLE = os.environ.get("TINTOR_EXECUTABLE", "build/src/Tintor")
 BARS = ("Red", "Green", "Blue")
@@ -182,6 +182,41 @@ class RealWindowTest(unittest.TestCase):
         moved = t.extents(t.find("Set"))
         self.assertEqual((moved.x, moved.y, moved.width, moved.height),
                          (placed.x, placed.y, placed.width, placed.height))
+
+    def test_colors_through_the_clipboard(self):
+        t = self.tintor
+        t.click(BARS[0])
+        t.keys("End")
+        self.assert_shows((255, 0, 0), ("255", "0", "0"), "#FF0000", "#FFFFFF")
+        t.keys("ctrl+c")
+        wait_for(lambda: desktop.clipboard() == "#FF0000", "the code on the clipboard")
+        t.keys("ctrl+shift+c")
+        wait_for(lambda: desktop.clipboard() == "background-color: #FF0000;\ncolor: #FFFFFF;",
+                 "both colors as CSS on the clipboard")
+
+        t.click(TEXT_COLOR)
+        offer = desktop.offer_clipboard("rgb(128, 192, 255)\n")
+        try:
+            t.keys("ctrl+v")
+            self.assert_shows((128, 192, 255), ("128", "192", "255"), "#FF0000", "#80C0FF")
+        finally:
+            end_process(offer)
+        self.assert_preview((255, 0, 0), (128, 192, 255))
+
+    def test_the_contrast_verdict_is_read_out(self):
+        t = self.tintor
+        preview = t.find("Preview")
+        self.assertEqual(preview.description.split("\n")[:2],
+                         ["Text #FFFFFF on background #000000", "Contrast 21.00:1"])
+        t.type_into("Red value", "119")
+        t.type_into("Green value", "119")
+        t.type_into("Blue value", "119")
+        t.click("Set")
+        wait_for(lambda: preview.description.split("\n")[:4] == [
+            "Text #FFFFFF on background #777777", "Contrast 4.47:1",
+            "Normal text: AA fail, AAA fail", "Large text: AA pass, AAA fail"],
+            "the verdict for white on #777777")
+        self.assertEqual(t.find("Preview").name, "Preview")
 
     def test_closing_the_window_ends_the_program_with_zero(self):
         desktop.run(["wmctrl", "-i", "-c", self.tintor.window_id])
