@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""Takes the README's screenshot of Tintor's real window, under a virtual display.
+"""Takes the README's screenshots of Tintor's real window, under a virtual display: the window, and
+the window with the contrast verdict open over its preview.
 
-Usage: scripts/screenshot.py [EXECUTABLE [PNG]]   (defaults: build/src/Tintor, docs/screenshot.png)
+Usage: scripts/screenshot.py [EXECUTABLE [DIRECTORY]]   (defaults: build/src/Tintor, docs)
 """
 
 import os
@@ -12,9 +13,29 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from desktop import Desktop, Program, wait_for  # noqa: E402
 
 
+def save(image, folder, name):
+    path = os.path.join(folder, name)
+    image.save(path)
+    print(f"wrote {path}")
+
+
+def window_boxes(desktop, tintor):
+    """The screen rectangles of every window Tintor shows, its tooltip included."""
+    found = desktop.run(["xdotool", "search", "--onlyvisible", "--pid", str(tintor.process.pid)],
+                        check=False).stdout.split()
+    boxes = []
+    for window in found:
+        shell = dict(line.split("=", 1) for line in desktop.xdotool(
+            "getwindowgeometry", "--shell", window).split())
+        x, y, width, height = (int(shell[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+        if width > 1 and height > 1:
+            boxes.append((x, y, x + width, y + height))
+    return boxes
+
+
 def main():
     executable = sys.argv[1] if len(sys.argv) > 1 else "build/src/Tintor"
-    output = sys.argv[2] if len(sys.argv) > 2 else "docs/screenshot.png"
+    folder = sys.argv[2] if len(sys.argv) > 2 else "docs"
     desktop = Desktop()
     try:
         tintor = Program(desktop, executable)
@@ -36,9 +57,18 @@ def main():
             desktop.xdotool("mousemove", 0, 0)
             wait_for(lambda: tintor.pixel(*tintor.center(tintor.find("Preview"))) != (0, 0, 0),
                      "the preview to be painted")
-            os.makedirs(os.path.dirname(output) or ".", exist_ok=True)
-            desktop.screenshot().crop(tintor.frame_box()).save(output)
-            print(f"wrote {output}")
+            os.makedirs(folder, exist_ok=True)
+            save(desktop.screenshot().crop(tintor.frame_box()), folder, "screenshot.png")
+
+            # Resting the pointer on the preview opens the verdict.
+            preview = tintor.extents(tintor.find("Preview"))
+            desktop.xdotool("mousemove", preview.x + 24, preview.y + 150)
+            boxes = wait_for(lambda: window_boxes(desktop, tintor) if len(
+                window_boxes(desktop, tintor)) > 1 else None, "the verdict to open")
+            frame = tintor.frame_box()
+            union = (min([frame[0]] + [b[0] for b in boxes]), min([frame[1]] + [b[1] for b in boxes]),
+                     max([frame[2]] + [b[2] for b in boxes]), max([frame[3]] + [b[3] for b in boxes]))
+            save(desktop.screenshot().crop(union), folder, "verdict.png")
         finally:
             tintor.close()
     finally:
