@@ -4,18 +4,6 @@
 #include <QMimeData>
 
 namespace {
-int hexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    return -1;
-}
-
 // Six digits give two per channel; three give one, written twice ("#F80" is "#FF8800").
 std::optional<RGBComponents> readHexDigits(QStringView digits)
 {
@@ -25,7 +13,7 @@ std::optional<RGBComponents> readHexDigits(QStringView digits)
     RGBComponents color{};
     for (qsizetype channel = 0; channel < 3; ++channel) {
         for (qsizetype i = 0; i < width; ++i) {
-            const int digit = hexDigit(digits[channel * width + i]);
+            const int digit = HexDigitValue(digits[channel * width + i]);
             if (digit < 0)
                 return std::nullopt;
             color[channel] = color[channel] * 16 + digit;

@@ -6,18 +6,6 @@ namespace {
     throw EConvertError(QStringLiteral("'%1' は整数ではありません").arg(text));
 }
 
-int hexDigitValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    return -1;
-}
-
 std::int32_t readHex(const QString &text, qsizetype start)
 {
     if (start >= text.size())
@@ -25,7 +13,7 @@ std::int32_t readHex(const QString &text, qsizetype start)
     std::uint32_t value = 0;
     int significantDigits = 0;
     for (qsizetype i = start; i < text.size(); ++i) {
-        const int digit = hexDigitValue(text[i]);
+        const int digit = HexDigitValue(text[i]);
         if (digit < 0)
             notAnInteger(text);
         if (value != 0 || digit != 0)
@@ -57,6 +45,18 @@ std::int32_t readDecimal(const QString &text)
     return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
 }
 } // namespace
+
+int HexDigitValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    return -1;
+}
 
 QString Trim(const QString &text)
 {

@@ -25,6 +25,9 @@ class EConvertError : public Exception
 // A color value laid out as 0x02BBGGRR; the top byte is a flag the drawing layer ignores.
 using TColor = std::int32_t;
 
+// The value of a hexadecimal digit in either case, or -1 for any other character.
+int HexDigitValue(QChar c);
+
 // Drops every character of code 32 or less from both ends.
 QString Trim(const QString &text);
 
