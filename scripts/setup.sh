@@ -18,8 +18,8 @@ if [ "${1:-}" = test ]; then
   packages+=(
     xvfb xauth openbox x11-utils xdotool wmctrl xclip dbus at-spi2-core
     python3 python3-gi gir1.2-atspi-2.0 python3-pyatspi python3-pil
-    # The validators of the desktop entry and the software-center metadata.
-    desktop-file-utils appstream
+    # The validators of the desktop entry, the software-center metadata and the package.
+    desktop-file-utils appstream lintian
     # The sanitizer build and the fuzzer.
     clang
     # The benchmarks: instruction counts, and the moment a window is mapped.

@@ -40,6 +40,18 @@ class PackageTest(unittest.TestCase):
         for needed in ("libqt6widgets6", "libqt6gui6", "libqt6core6", "qt6-qpa-plugins",
                        "fonts-liberation2", "fonts-ipafont-gothic"):
             self.assertIn(needed, depends)
+        self.assertEqual(self.field("Recommends"), "qt6-wayland")
+        description = self.field("Description").splitlines()
+        self.assertEqual(description[0], "Choose the background and text colors of a web page")
+        self.assertGreater(len(description), 3, "an extended description")
+
+    def test_lintian_finds_no_error(self):
+        # The Maintainer field has no e-mail address because the project has none yet.
+        lint = subprocess.run(["lintian", "--fail-on", "error", "--suppress-tags",
+                               "malformed-contact", self.deb], text=True, capture_output=True,
+                              timeout=300)
+        self.assertEqual(lint.returncode, 0, lint.stdout + lint.stderr)
+        self.assertNotIn("E: ", lint.stdout)
 
     def test_files_where_the_desktop_looks_for_them(self):
         share = os.path.join(self.root, "usr", "share")
@@ -50,8 +62,19 @@ class PackageTest(unittest.TestCase):
             os.path.join(share, "icons", "hicolor", "scalable", "apps", f"{APP_ID}.svg"),
         ] + [os.path.join(share, "icons", "hicolor", f"{size}x{size}", "apps", f"{APP_ID}.png")
              for size in (16, 32, 48, 64, 128, 256)]
+        expected += [os.path.join(share, "doc", "tintor", name) for name in ("copyright",
+                                                                            "changelog.gz")]
+        expected.append(os.path.join(share, "man", "man1", "Tintor.1.gz"))
         for path in expected:
             self.assertTrue(os.path.isfile(path), path)
+        with open(os.path.join(share, "doc", "tintor", "copyright")) as copyright:
+            text = copyright.read()
+        self.assertTrue(text.startswith("Format: https://www.debian.org/doc/packaging-manuals/"
+                                        "copyright-format/1.0/"))
+        self.assertIn("License: MIT", text)
+        binary = subprocess.run(["file", os.path.join(self.root, "usr", "bin", "Tintor")],
+                                text=True, capture_output=True, check=True).stdout
+        self.assertIn(", stripped", binary)
         with open(os.path.join(share, "metainfo", f"{APP_ID}.metainfo.xml")) as metainfo:
             self.assertIn('<release version="1.0.0.0"', metainfo.read())
 
