@@ -17,7 +17,11 @@ if [ "${1:-}" = test ]; then
   # as a screen reader reads it.
   packages+=(
     xvfb xauth openbox x11-utils xdotool wmctrl xclip dbus at-spi2-core
+    # A desktop's own Qt settings: another style, a dark palette.
+    qt6ct
     python3 python3-gi gir1.2-atspi-2.0 python3-pyatspi python3-pil
+    # The window as a native Wayland client of a headless compositor.
+    weston qt6-wayland
     # The validators of the desktop entry, the software-center metadata and the package.
     desktop-file-utils appstream lintian
     # The sanitizer build and the fuzzer.

@@ -1,6 +1,7 @@
 #include "controls.h"
 
 #include <QPainter>
+#include <QStyleFactory>
 
 Swatch::Swatch(QWidget *parent) : QWidget(parent)
 {
@@ -41,6 +42,20 @@ void RadioButton::focusInEvent(QFocusEvent *event)
 void RadioButton::followChecked()
 {
     setFocusPolicy(isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+ChannelBarStyle::ChannelBarStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+int ChannelBarStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                               QStyleHintReturn *returnData) const
+{
+    switch (hint) {
+    case SH_ScrollBar_LeftClickAbsolutePosition:
+    case SH_ScrollBar_Transient:
+        return 0;
+    default:
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
 }
 
 QValidator::State WholeCharacters::validate(QString &text, int &cursor) const

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QRadioButton>
 #include <QValidator>
 #include <QWidget>
@@ -42,6 +43,19 @@ protected:
 
 private:
     void followChecked();
+};
+
+// The channel bars' own style, whatever style or palette the desktop gives the rest of the window:
+// Fusion, which draws both arrow buttons, with a click in the trough stepping one page, which is
+// one position here, rather than jumping to the pointer, and the bars always shown.
+class ChannelBarStyle : public QProxyStyle
+{
+    Q_OBJECT
+
+public:
+    ChannelBarStyle();
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override;
 };
 
 // Keeps a field free of half characters. The field's length limit counts UTF-16 units, so an

@@ -18,6 +18,10 @@ TTintor::TTintor(QWidget *parent) : QWidget(parent)
     move(217, 129);
     for (QLineEdit *field : fields())
         field->setValidator(new WholeCharacters(field));
+    auto *barStyle = new ChannelBarStyle;
+    barStyle->setParent(this);
+    for (QScrollBar *bar : bars())
+        bar->setStyle(barStyle);
 
     // Bound only once the description is applied, so building the window runs no handler.
     const auto bind = [this](auto *control, auto signal, void (TTintor::*handler)()) {

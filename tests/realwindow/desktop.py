@@ -1,4 +1,5 @@
-"""A real desktop for Tintor: a virtual X display with a window manager and an accessibility bus.
+"""A real desktop for Tintor: a virtual X display with a window manager, or a headless Wayland
+compositor, and an accessibility bus.
 
 Tintor is started as a user starts it, driven with real X input (xdotool), read the way a screen
 reader reads it (AT-SPI) and looked at through screenshots. Every process started here is ended
@@ -99,11 +100,13 @@ def end_adopted_children():
 
 
 class Desktop:
-    """Xvfb, a session bus (which starts the accessibility bus on demand) and Openbox."""
+    """A session bus (which starts the accessibility bus on demand) with either Xvfb and Openbox,
+    or, with wayland, Weston's headless compositor, where Tintor runs as a native Wayland client."""
 
-    def __init__(self, width=1024, height=768):
+    def __init__(self, width=1024, height=768, wayland=False):
         adopt_orphans()
         self.processes = []
+        self.wayland = wayland
         self.runtime_dir = tempfile.mkdtemp(prefix="tintor-desktop-")
         os.chmod(self.runtime_dir, 0o700)
         try:
@@ -113,12 +116,16 @@ class Desktop:
             raise
 
     def _start(self, width, height):
-        xvfb, display = start_xvfb(width, height)
-        self.processes.append((xvfb, False))
-        self.env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=self.runtime_dir,
+        self.env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime_dir,
                         QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", NO_AT_BRIDGE="0")
-        self.env.pop("QT_QPA_PLATFORM", None)
-        self.env.pop("WAYLAND_DISPLAY", None)
+        for variable in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY"):
+            self.env.pop(variable, None)
+        if self.wayland:
+            self._start_compositor(width, height)
+        else:
+            xvfb, display = start_xvfb(width, height)
+            self.processes.append((xvfb, False))
+            self.env["DISPLAY"] = display
 
         # The bus and whatever it starts (the accessibility bus and registry) share one process
         # group, so that ending the group ends them all.
@@ -130,12 +137,26 @@ class Desktop:
         self.env["DBUS_SESSION_BUS_ADDRESS"] = wait_for(
             bus.stdout.readline, "the session bus").strip()
 
+        if self.wayland:
+            return
         window_manager = subprocess.Popen(
             ["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL, start_new_session=True)
         self.processes.append((window_manager, False))
         wait_for(lambda: self.run(["wmctrl", "-m"], check=False).returncode == 0,
                  "the window manager")
+
+    def _start_compositor(self, width, height):
+        socket = "tintor-wayland"
+        compositor = subprocess.Popen(
+            ["weston", "--backend=headless-backend.so", f"--socket={socket}",
+             f"--width={width}", f"--height={height}", "--idle-time=0"],
+            env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True)
+        self.processes.append((compositor, True))
+        wait_for(lambda: os.path.exists(os.path.join(self.runtime_dir, socket)),
+                 "the Wayland compositor")
+        self.env.update(WAYLAND_DISPLAY=socket, QT_QPA_PLATFORM="wayland")
 
     def run(self, command, check=True):
         return subprocess.run(command, env=self.env, check=check, capture_output=True,
@@ -175,7 +196,10 @@ class Desktop:
 def accessibility(desktop):
     """pyatspi, connected to this desktop's buses (it reads the address when first imported)."""
     os.environ["DBUS_SESSION_BUS_ADDRESS"] = desktop.env["DBUS_SESSION_BUS_ADDRESS"]
-    os.environ["DISPLAY"] = desktop.env["DISPLAY"]
+    if "DISPLAY" in desktop.env:
+        os.environ["DISPLAY"] = desktop.env["DISPLAY"]
+    else:  # On Wayland the accessibility bus is found through the session bus alone.
+        os.environ.pop("DISPLAY", None)
     import warnings
     warnings.filterwarnings("ignore", category=DeprecationWarning, module="pyatspi")
     warnings.filterwarnings("ignore", category=ImportWarning)
@@ -186,14 +210,18 @@ def accessibility(desktop):
 class Program:
     """One run of Tintor on the desktop, seen through its accessibility tree."""
 
-    def __init__(self, desktop, executable):
+    def __init__(self, desktop, executable, arguments=(), environment=None):
         self.desktop = desktop
         self.atspi = accessibility(desktop)
-        self.process = subprocess.Popen([executable], env=desktop.env, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL, start_new_session=True)
+        self.process = subprocess.Popen([executable, *arguments],
+                                        env=dict(desktop.env, **(environment or {})),
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                        start_new_session=True)
         try:
             self.application = wait_for(self._find_application, "Tintor on the accessibility bus")
-            self.window_id = wait_for(self._find_window, "Tintor's window to be mapped")
+            # A Wayland client's windows are the compositor's business; X shows them to all.
+            self.window_id = None if desktop.wayland else wait_for(
+                self._find_window, "Tintor's window to be mapped")
             wait_for(lambda: self.control("Red"), "the window's controls")
         except BaseException:
             self.close()

@@ -1,6 +1,7 @@
 """Tintor's real window under a window manager, driven by real X input and read from outside."""
 
 import os
+import tempfile
 import unittest
 
 from desktop import Desktop, Program, end_process, wait_for
@@ -23,9 +24,13 @@ def tearDownModule():
     desktop.close()
 
 
-class RealWindowTest(unittest.TestCase):
+class Window:
+    """Starts Tintor for each test, in the environment a desktop gives it, and reads it back."""
+
+    ENVIRONMENT = {}
+
     def setUp(self):
-        self.tintor = Program(desktop, EXECUTABLE)
+        self.tintor = Program(desktop, EXECUTABLE, environment=self.ENVIRONMENT)
         self.addCleanup(self.tintor.close)
 
     # What the user sees.
@@ -55,21 +60,9 @@ class RealWindowTest(unittest.TestCase):
         box = self.tintor.extents(self.tintor.find(name))
         return box.x + round((box.width - 1) * fraction), box.y + box.height // 2
 
-    # Scenarios.
 
-    def test_opens_black_on_white_with_the_background_chosen(self):
-        t = self.tintor
-        geometry = desktop.xdotool("getwindowgeometry", t.window_id)
-        self.assertIn("Geometry: 425x257", geometry)
-        self.assertEqual(desktop.xdotool("getwindowname", t.window_id).strip(), "Tintor")
-        self.assert_shows((0, 0, 0), ("0", "0", "0"), "#000000", "#FFFFFF")
-        for bar in BARS:
-            self.assertEqual(t.maximum(bar), 255)
-        self.assertTrue(t.has_state(t.find(BACKGROUND), t.atspi.STATE_CHECKED))
-        self.assertFalse(t.has_state(t.find(TEXT_COLOR), t.atspi.STATE_CHECKED))
-        self.assertFalse(t.has_state(t.find("Web Safe Color"), t.atspi.STATE_CHECKED))
-        wait_for(lambda: t.focused() == BACKGROUND, "the focus on the background's button")
-        self.assert_preview((0, 0, 0), (255, 255, 255))
+class ChannelBarScenarios(Window):
+    """What the channel bars do, whatever style or palette the desktop gives the window."""
 
     def test_dragging_and_clicking_a_bar(self):
         t = self.tintor
@@ -117,6 +110,22 @@ class RealWindowTest(unittest.TestCase):
         t.click("Web Safe Color")
         wait_for(lambda: [t.maximum(bar) for bar in BARS] == [255] * 3, "the full range back")
         self.assert_shows((255, 255, 255), ("255", "255", "255"), "#000000", "#FFFFFF")
+        self.assert_preview((0, 0, 0), (255, 255, 255))
+
+
+class RealWindowTest(ChannelBarScenarios, unittest.TestCase):
+    def test_opens_black_on_white_with_the_background_chosen(self):
+        t = self.tintor
+        geometry = desktop.xdotool("getwindowgeometry", t.window_id)
+        self.assertIn("Geometry: 425x257", geometry)
+        self.assertEqual(desktop.xdotool("getwindowname", t.window_id).strip(), "Tintor")
+        self.assert_shows((0, 0, 0), ("0", "0", "0"), "#000000", "#FFFFFF")
+        for bar in BARS:
+            self.assertEqual(t.maximum(bar), 255)
+        self.assertTrue(t.has_state(t.find(BACKGROUND), t.atspi.STATE_CHECKED))
+        self.assertFalse(t.has_state(t.find(TEXT_COLOR), t.atspi.STATE_CHECKED))
+        self.assertFalse(t.has_state(t.find("Web Safe Color"), t.atspi.STATE_CHECKED))
+        wait_for(lambda: t.focused() == BACKGROUND, "the focus on the background's button")
         self.assert_preview((0, 0, 0), (255, 255, 255))
 
     def test_typing_values_and_pressing_set(self):
@@ -221,6 +230,33 @@ class RealWindowTest(unittest.TestCase):
     def test_closing_the_window_ends_the_program_with_zero(self):
         desktop.run(["wmctrl", "-i", "-c", self.tintor.window_id])
         self.assertEqual(self.tintor.process.wait(timeout=10), 0)
+
+
+class BarsUnderTheWindowsStyleTest(ChannelBarScenarios, unittest.TestCase):
+    ENVIRONMENT = {"QT_STYLE_OVERRIDE": "Windows"}
+
+
+class BarsUnderADarkPaletteTest(ChannelBarScenarios, unittest.TestCase):
+    """A dark palette handed over by the desktop's Qt settings (qt6ct)."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.config = tempfile.TemporaryDirectory(prefix="tintor-config-")
+        os.makedirs(os.path.join(cls.config.name, "qt6ct"))
+        with open(os.path.join(cls.config.name, "qt6ct", "qt6ct.conf"), "w") as settings:
+            settings.write("[Appearance]\ncustom_palette=true\n"
+                           "color_scheme_path=/usr/share/qt6ct/colors/darker.conf\n")
+        cls.ENVIRONMENT = {"QT_QPA_PLATFORMTHEME": "qt6ct", "XDG_CONFIG_HOME": cls.config.name}
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.config.cleanup()
+
+    def setUp(self):
+        super().setUp()
+        box = self.tintor.extents(self.tintor.find("Web Safe Color"))
+        wait_for(lambda: sum(self.tintor.pixel(box.x - 10, box.y)) < 200,
+                 "the window to be painted dark")
 
 
 if __name__ == "__main__":
