@@ -221,8 +221,19 @@ Action randomAction(std::mt19937 &random)
     return action;
 }
 
-// Performs an action on the window and on the model alike.
+void performAction(TintorWindow &t, Model &model, const Action &action);
+
+// Performs an action on the window and on the model alike. After an error report the next action
+// waits, as a user does, for the window to be active again: only then do its keys reach it.
 void perform(TintorWindow &t, Model &model, const Action &action)
+{
+    performAction(t, model, action);
+    if (QApplication::activeWindow() != t.window.get() &&
+        !QTest::qWaitFor([&] { return QApplication::activeWindow() == t.window.get(); }))
+        model.error = u"the window is not active again"_s;
+}
+
+void performAction(TintorWindow &t, Model &model, const Action &action)
 {
     QScrollBar *bar = t.bars()[action.channel];
     switch (action.kind) {
@@ -281,8 +292,6 @@ void perform(TintorWindow &t, Model &model, const Action &action)
     }
     case Action::Set: {
         const auto box = t.pressSet();
-        if (box)
-            QTest::qWaitFor([&] { return QApplication::activeWindow() == t.window.get(); });
         model.error.reset();
         model.set();
         if (box.has_value() != model.error.has_value() || (box && box->text != *model.error))
@@ -334,9 +343,6 @@ void perform(TintorWindow &t, Model &model, const Action &action)
             }
             delete data;
         }
-        // Keys reach the window's shortcuts once it is active again, as they reach a user's.
-        if (box)
-            QTest::qWaitFor([&] { return QApplication::activeWindow() == t.window.get(); });
         if (action.color)
             model.apply(*action.color);
         const QString expected = action.kind == Action::Paste && !action.color
