@@ -43,8 +43,8 @@ TTintor::TTintor(QWidget *parent) : QWidget(parent)
     bindChecked(ui.BGCheck, &TTintor::BGCheckClick);
     bindChecked(ui.FGCheck, &TTintor::FGCheckClick);
 
-    // Window-wide keys. In a decimal field the standard ones keep their editing meaning: the field
-    // takes them before any shortcut.
+    // Window-wide keys. In a decimal field Ctrl+C and Ctrl+V keep their editing meaning: the field
+    // takes its standard keys before any shortcut sees them.
     bind(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, &TTintor::CopyColor);
     bind(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this), &QShortcut::activated,
          &TTintor::CopyCSS);
@@ -60,7 +60,7 @@ TTintor::TTintor(QWidget *parent) : QWidget(parent)
 void TTintor::ChannelChange(int channel)
 {
     const bool background = ui.BGCheck->isChecked();
-    RGBComponents &target = background ? BGRGB : FGRGB;
+    RGBComponents &target = chosenColor();
 
     target[channel] = bars()[channel]->value() * ColorStep;
     const QString hexText = RGBToHexText(target[0], target[1], target[2]);
@@ -152,22 +152,16 @@ void TTintor::ApplyColor(const RGBComponents &color)
         ApplyValue(channel, color[channel]);
 }
 
-namespace {
-bool inDecimalField()
-{
-    return qobject_cast<QLineEdit *>(QApplication::focusWidget()) != nullptr;
-}
-} // namespace
-
 void TTintor::CopyColor()
 {
-    if (!inDecimalField())
-        QApplication::clipboard()->setMimeData(ColorMimeData(chosenColor()));
+    QApplication::clipboard()->setMimeData(ColorMimeData(chosenColor()));
 }
 
+// Ctrl+Shift+C is no editing key, so a field lets it through: here it stays quiet all the same,
+// as the window's other keys do in a field.
 void TTintor::CopyCSS()
 {
-    if (!inDecimalField())
+    if (!qobject_cast<QLineEdit *>(QApplication::focusWidget()))
         QApplication::clipboard()->setText(QStringLiteral("background-color: %1;\ncolor: %2;")
                                                .arg(RGBToHexText(BGRGB[0], BGRGB[1], BGRGB[2]),
                                                     RGBToHexText(FGRGB[0], FGRGB[1], FGRGB[2])));
@@ -175,8 +169,7 @@ void TTintor::CopyCSS()
 
 void TTintor::PasteColor()
 {
-    if (!inDecimalField())
-        ApplyColor(ReadPastedColor(QApplication::clipboard()->mimeData()));
+    ApplyColor(ReadPastedColor(QApplication::clipboard()->mimeData()));
 }
 
 // The preview's tooltip, and what a screen reader reads for it.

@@ -316,10 +316,9 @@ void TransferTest::dragFromThePreviewCarriesTheChosenColor()
     QVERIFY(!swatch->findChild<QDrag *>());
     QCOMPARE(FGRGB, (RGBComponents{255, 128, 0}));
 
-    QPointer<QDrag> drag;
     QTest::mousePress(swatch, Qt::LeftButton, {}, {96, 200});
     QTest::mouseMove(swatch, {96 + QApplication::startDragDistance() + 2, 200});
-    drag = swatch->findChild<QDrag *>();
+    const QPointer<QDrag> drag = swatch->findChild<QDrag *>();
     QVERIFY(drag);
     QCOMPARE(drag->mimeData()->text(), "#FF8000");
     QCOMPARE(qvariant_cast<QColor>(drag->mimeData()->colorData()), QColor(255, 128, 0));
