@@ -54,12 +54,14 @@ void ShowException(QWidget *window, const QString &message)
 {
     releaseHeldInput(window);
 
-    QString text = message;
+    QString text = Printable(message);
     if (!text.isEmpty() && text.back().unicode() > u'.')
         text += u'.';
     QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok,
                     window);
     box.setWindowModality(Qt::WindowModal);
+    // Messages quote what the user typed or pasted: it is shown as typed, never as markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
     // Not every window system hands activation back to the window the box came from.
     window->activateWindow();

@@ -16,7 +16,8 @@ QString ApplicationTitle(const QString &executablePath);
 void InitializeApplication(QApplication &app);
 
 // The error report: a box with the stop icon, one OK button, the application title as its caption
-// and the message, ended with a period unless it already ends in punctuation or a blank. It is
+// and the message, ended with a period unless it already ends in punctuation or a blank. Messages
+// quote outside text, so the message is shown as plain text, made printable. It is
 // owned by, centred on and modal to the window, whether or not that window is active, and any
 // scroll bar of the window still held by the mouse lets go before it opens.
 void ShowException(QWidget *window, const QString &message);

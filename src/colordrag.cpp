@@ -1,44 +1,80 @@
 #include "colordrag.h"
 
-#include "colorcode.h"
+#include "colortransfer.h"
 
 #include <QApplication>
 #include <QDrag>
 #include <QDragMoveEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QWidget>
+#include <QStyle>
+#include <QWindow>
 
-ColorDropTarget::ColorDropTarget(QWidget *window, Apply apply)
+ColorDropTarget::ColorDropTarget(QWidget *window, std::initializer_list<QWidget *> fields,
+                                 Apply apply)
     : QObject(window), m_apply(std::move(apply))
 {
     window->setAcceptDrops(true);
     window->installEventFilter(this);
+    for (QWidget *field : fields)
+        field->installEventFilter(this);
 }
 
-bool ColorDropTarget::eventFilter(QObject *, QEvent *event)
+bool ColorDropTarget::eventFilter(QObject *watched, QEvent *event)
 {
+    // A drag comes into the window as a whole before it reaches any of its parts: only then is
+    // it a new drag, whose data is still to be read.
+    if (watched->isWindowType()) {
+        if (event->type() == QEvent::DragEnter)
+            m_dragRead = false;
+        return false;
+    }
+    if (event->type() == QEvent::Show && !m_windowWatched) {
+        if (QWindow *window = static_cast<QWidget *>(watched)->window()->windowHandle()) {
+            window->installEventFilter(this);
+            m_windowWatched = true;
+        }
+        return false;
+    }
+    // A text field takes what sets no color, as it takes any text.
+    const bool field = qobject_cast<QLineEdit *>(watched);
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *drag = static_cast<QDragMoveEvent *>(event);
-        if (ColorFromMimeData(drag->mimeData()))
-            drag->acceptProposedAction();
-        else
+        // Reading data from another program asks that program for it: once per drag is enough.
+        if (!m_dragRead) {
+            m_dragColors = ColorsFromMimeData(drag->mimeData());
+            m_dragRead = true;
+        }
+        if (!m_dragColors) {
+            if (field)
+                return false;
             drag->ignore();
+            return true;
+        }
+        drag->setDropAction(Qt::CopyAction);
+        drag->accept();
         return true;
     }
     case QEvent::Drop: {
         auto *drop = static_cast<QDropEvent *>(event);
-        const std::optional<RGBComponents> color = ColorFromMimeData(drop->mimeData());
-        if (!color) {
+        const std::optional<PageColors> colors =
+            m_dragRead ? m_dragColors : ColorsFromMimeData(drop->mimeData());
+        m_dragRead = false;
+        if (!colors) {
+            if (field)
+                return false;
             drop->ignore();
             return true;
         }
-        drop->acceptProposedAction();
-        m_apply(*color);
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        m_apply(*colors);
         return true;
     }
     default:
@@ -46,29 +82,45 @@ bool ColorDropTarget::eventFilter(QObject *, QEvent *event)
     }
 }
 
-ColorDragSource::ColorDragSource(std::initializer_list<QWidget *> sources, Color color,
-                                 QObject *parent)
-    : QObject(parent), m_color(std::move(color))
+ColorDragSource::ColorDragSource(QWidget *preview, QLabel *word, const RGBComponents &background,
+                                 const RGBComponents &text)
+    : QObject(preview), m_word(word), m_background(background), m_text(text)
 {
-    for (QWidget *source : sources)
-        source->installEventFilter(this);
+    preview->installEventFilter(this);
+    word->installEventFilter(this);
 }
 
 bool ColorDragSource::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress) {
+    switch (event->type()) {
+    // The second press of a double click may start a drag as well as the first.
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
         const auto *press = static_cast<QMouseEvent *>(event);
-        m_pressed = press->button() == Qt::LeftButton;
-        m_pressedAt = press->globalPosition().toPoint();
-    } else if (event->type() == QEvent::MouseButtonRelease) {
-        m_pressed = false;
-    } else if (event->type() == QEvent::MouseMove && m_pressed) {
-        const auto *move = static_cast<QMouseEvent *>(event);
-        if ((move->globalPosition().toPoint() - m_pressedAt).manhattanLength() <
-            QApplication::startDragDistance())
+        m_pressedColor = nullptr;
+        if (press->button() != Qt::LeftButton)
             return false;
-        m_pressed = false;
-        const RGBComponents color = m_color();
+        // The word is the label's text, not the whole band the label spans.
+        const QFontMetrics metrics = m_word->fontMetrics();
+        const QRect wordArea =
+            QStyle::alignedRect(m_word->layoutDirection(), m_word->alignment(),
+                                QSize(metrics.horizontalAdvance(m_word->text()), metrics.height()),
+                                m_word->contentsRect());
+        const bool onWord = watched == m_word && wordArea.contains(press->position().toPoint());
+        m_pressedColor = onWord ? &m_text : &m_background;
+        m_pressedAt = press->globalPosition().toPoint();
+        return false;
+    }
+    case QEvent::MouseButtonRelease:
+        m_pressedColor = nullptr;
+        return false;
+    case QEvent::MouseMove: {
+        const auto *move = static_cast<QMouseEvent *>(event);
+        if (!m_pressedColor || (move->globalPosition().toPoint() - m_pressedAt).manhattanLength() <
+                                   QApplication::startDragDistance())
+            return false;
+        const RGBComponents color = *m_pressedColor;
+        m_pressedColor = nullptr;
         QPixmap picture(24, 24);
         picture.fill(Qt::black);
         QPainter(&picture).fillRect(1, 1, 22, 22, QColor(color[0], color[1], color[2]));
@@ -79,5 +131,7 @@ bool ColorDragSource::eventFilter(QObject *watched, QEvent *event)
         drag->exec(Qt::CopyAction);
         return true;
     }
-    return false;
+    default:
+        return false;
+    }
 }

@@ -58,6 +58,18 @@ int HexDigitValue(QChar c)
     return -1;
 }
 
+QString Printable(QString text)
+{
+    for (QChar &c : text) {
+        const char16_t u = c.unicode();
+        if (c.category() == QChar::Other_Control || u == 0x061C || u == 0x200E || u == 0x200F ||
+            (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) ||
+            (u >= 0x200B && u <= 0x200D) || u == 0x2060 || u == 0xFEFF)
+            c = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
 QString Trim(const QString &text)
 {
     qsizetype begin = 0;

@@ -28,6 +28,11 @@ using TColor = std::int32_t;
 // The value of a hexadecimal digit in either case, or -1 for any other character.
 int HexDigitValue(QChar c);
 
+// Outside text as a message may quote it: every control character, bidirectional mark, embedding,
+// override or isolate and invisible joiner or space becomes U+FFFD, so that the message reads in
+// its own order, on one line, and a screen reader hears what is shown.
+QString Printable(QString text);
+
 // Drops every character of code 32 or less from both ends.
 QString Trim(const QString &text);
 

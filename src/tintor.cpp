@@ -1,9 +1,9 @@
 #include "tintor.h"
 
 #include "application.h"
-#include "colorcode.h"
 #include "colordrag.h"
 #include "colormodel.h"
+#include "colortransfer.h"
 #include "contrast.h"
 #include "controls.h"
 
@@ -49,11 +49,10 @@ TTintor::TTintor(QWidget *parent) : QWidget(parent)
     bind(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this), &QShortcut::activated,
          &TTintor::CopyCSS);
     bind(new QShortcut(QKeySequence::Paste, this), &QShortcut::activated, &TTintor::PasteColor);
-    new ColorDropTarget(this, [this](const RGBComponents &color) {
-        CallHandler(this, [&] { ApplyColor(color); });
+    new ColorDropTarget(this, {ui.RDec, ui.GDec, ui.BDec}, [this](const PageColors &colors) {
+        CallHandler(this, [&] { ApplyColors(colors); });
     });
-    new ColorDragSource(
-        {ui.BColor, ui.FColor}, [this] { return chosenColor(); }, this);
+    new ColorDragSource(ui.BColor, ui.FColor, BGRGB, FGRGB);
     ShowVerdict();
 }
 
@@ -63,17 +62,24 @@ void TTintor::ChannelChange(int channel)
     RGBComponents &target = chosenColor();
 
     target[channel] = bars()[channel]->value() * ColorStep;
-    const QString hexText = RGBToHexText(target[0], target[1], target[2]);
-    const TColor color = ColorValue(target);
-    if (background) {
-        ui.BGHex->setText(hexText);
-        ui.BColor->setBrushColor(ToQColor(color));
-    } else {
-        ui.FGHex->setText(hexText);
-        SetFontColor(ui.FColor, ToQColor(color));
-    }
+    ShowColor(background);
     AssignText(fields()[channel], QString::number(target[channel]));
     ShowVerdict();
+}
+
+// A stored color's code beside its radio button, and its part of the preview.
+void TTintor::ShowColor(bool background)
+{
+    const RGBComponents &color = background ? BGRGB : FGRGB;
+    const QString hexText = RGBToHexText(color[0], color[1], color[2]);
+    const TColor value = ColorValue(color);
+    if (background) {
+        ui.BGHex->setText(hexText);
+        ui.BColor->setBrushColor(ToQColor(value));
+    } else {
+        ui.FGHex->setText(hexText);
+        SetFontColor(ui.FColor, ToQColor(value));
+    }
 }
 
 void TTintor::RScrollChange()
@@ -152,6 +158,25 @@ void TTintor::ApplyColor(const RGBComponents &color)
         ApplyValue(channel, color[channel]);
 }
 
+// A color for the chosen target moves the bars. One for the other target, named by a CSS
+// declaration, has no bars to move: it is stored as the bars would store it, in steps of
+// ColorStep, and shown at once.
+void TTintor::ApplyColors(const PageColors &colors)
+{
+    const bool background = ui.BGCheck->isChecked();
+    if (const auto chosen = colors.chosen ? colors.chosen
+                            : background  ? colors.background
+                                          : colors.text)
+        ApplyColor(*chosen);
+    if (const auto other = background ? colors.text : colors.background) {
+        RGBComponents &stored = background ? FGRGB : BGRGB;
+        for (int channel = 0; channel < 3; ++channel)
+            stored[channel] = (*other)[channel] / ColorStep * ColorStep;
+        ShowColor(!background);
+        ShowVerdict();
+    }
+}
+
 void TTintor::CopyColor()
 {
     QApplication::clipboard()->setMimeData(ColorMimeData(chosenColor()));
@@ -169,7 +194,7 @@ void TTintor::CopyCSS()
 
 void TTintor::PasteColor()
 {
-    ApplyColor(ReadPastedColor(QApplication::clipboard()->mimeData()));
+    ApplyColors(ReadPastedColors(QApplication::clipboard()->mimeData()));
 }
 
 // The preview's tooltip, and what a screen reader reads for it.

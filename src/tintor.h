@@ -1,6 +1,7 @@
 #pragma once
 
 #include "colormodel.h"
+#include "csscolor.h"
 #include "ui_tintor.h"
 
 #include <QWidget>
@@ -30,13 +31,15 @@ private:
     std::array<QLineEdit *, 3> fields() const { return {ui.RDec, ui.GDec, ui.BDec}; }
 
     void ChannelChange(int channel);
+    void ShowColor(bool background);
     void TargetClick(const QRadioButton *button, const RGBComponents &target);
 
-    // Colors in and out: the chosen color's code, both colors as CSS, and a color from the
+    // Colors in and out: the chosen color's code, both colors as CSS, and colors from the
     // clipboard or a drop, applied as "Set" applies typed values.
     RGBComponents &chosenColor() const;
     void ApplyValue(int channel, std::int32_t value);
     void ApplyColor(const RGBComponents &color);
+    void ApplyColors(const PageColors &colors);
     void CopyColor();
     void CopyCSS();
     void PasteColor();

@@ -24,6 +24,8 @@ struct ErrorBox
     QString text;
     QMessageBox::Icon icon;
     QMessageBox::StandardButtons buttons;
+    Qt::TextFormat format;
+    QSize size;
 };
 
 // Runs an action that may open a modal message box; reads the box and presses its OK button,
@@ -38,7 +40,8 @@ inline std::optional<ErrorBox> answerMessageBox(const std::function<void()> &act
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box || seen)
             return;
-        seen = ErrorBox{box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
+        seen = ErrorBox{box->windowTitle(),     box->text(),       box->icon(),
+                        box->standardButtons(), box->textFormat(), box->size()};
         if (whileOpen)
             whileOpen();
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
@@ -54,6 +57,36 @@ inline QColor pixelAt(const QImage &image, int x, int y)
 {
     const qreal ratio = image.devicePixelRatio();
     return image.pixelColor(int((x + 0.5) * ratio), int((y + 0.5) * ratio));
+}
+
+// Drags data over a control and, where the window takes the drag, drops it there, as the window
+// system does: through the window, which hands each event to the part under the pointer. The
+// source offers to copy or to move, and proposes the given action. Returns the action taken, or
+// nothing when the drag or the drop was refused.
+inline std::optional<Qt::DropAction> dropOn(QWidget *control, QMimeData *data,
+                                            Qt::DropAction proposed = Qt::MoveAction)
+{
+    QWidget *window = control->window();
+    QWindow *handle = window->windowHandle();
+    const QPoint at = control->mapTo(window, control->rect().center());
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(at, offered, data, Qt::LeftButton, Qt::NoModifier);
+    enter.setDropAction(proposed);
+    QApplication::sendEvent(handle, &enter);
+    QDragMoveEvent move(at, offered, data, Qt::LeftButton, Qt::NoModifier);
+    move.setDropAction(proposed);
+    QApplication::sendEvent(handle, &move);
+    if (!enter.isAccepted() || !move.isAccepted()) {
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(handle, &leave);
+        return std::nullopt;
+    }
+    QDropEvent drop(at, offered, data, Qt::LeftButton, Qt::NoModifier);
+    drop.setDropAction(proposed);
+    QApplication::sendEvent(handle, &drop);
+    if (!drop.isAccepted())
+        return std::nullopt;
+    return drop.dropAction();
 }
 
 class TintorWindow

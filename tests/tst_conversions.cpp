@@ -16,6 +16,8 @@ private slots:
     void notAnInteger();
     void applicationTitle_data();
     void applicationTitle();
+    void printableText_data();
+    void printableText();
 };
 
 void ConversionsTest::trimmedTextToInteger_data()
@@ -109,6 +111,32 @@ void ConversionsTest::applicationTitle()
     QFETCH(QString, executable);
     QFETCH(QString, title);
     QCOMPARE(ApplicationTitle(executable), title);
+}
+
+void ConversionsTest::printableText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("markup stays as typed")
+        << u"<b>x</b> <a href='file:///'>y</a>"_s << u"<b>x</b> <a href='file:///'>y</a>"_s;
+    QTest::newRow("control characters, NUL included")
+        << u"a\u0000b\tc\nd\u007Fe\u0085f"_s << u"a�b�c�d�e�f"_s;
+    QTest::newRow("bidirectional marks, embeddings, overrides and isolates")
+        << u"\u061C\u200E\u200F\u202A\u202B\u202C\u202D\u202E\u2066\u2067\u2068\u2069"_s
+        << QString(12, QChar::ReplacementCharacter);
+    QTest::newRow("invisible characters")
+        << u"1\u200B2\u200C3\u200D4\u20605\uFEFF"_s << u"1�2�3�4�5�"_s;
+    QTest::newRow("other scripts and their own marks stay")
+        << u"العربية 日本語 e\u0301 😀"_s << u"العربية 日本語 e\u0301 😀"_s;
+}
+
+void ConversionsTest::printableText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+
+    QCOMPARE(Printable(text), shown);
 }
 
 QTEST_GUILESS_MAIN(ConversionsTest)

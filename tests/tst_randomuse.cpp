@@ -23,7 +23,11 @@ struct Action
                    // Key: the key; Choose: 0 background, 1 text color; Copy: 1 for CSS;
                    // Paste, Drop: 1 to carry color data rather than text.
     QString text;  // Type: what is typed; Paste, Drop: the text carried.
-    std::optional<RGBComponents> color; // Paste, Drop: the color carried, if any.
+    // Paste, Drop: the color carried for the chosen target, or those that declarations name for
+    // the background and the text; with none, the refusal expected of a paste.
+    std::optional<RGBComponents> color, background, textColor;
+    QString refusal;
+    bool carriesColor() const { return color || background || textColor; }
 
     QString describe() const
     {
@@ -107,24 +111,38 @@ struct Model
         }
     }
 
+    // The bars take the new range and all stand at its start while the background is chosen, at
+    // its end while the text color is; a bar that stands anywhere new stores its color. The
+    // preview starts over as black and white.
     void toggleWebSafe()
     {
         webSafe = !webSafe;
         step = webSafe ? 51 : 1;
         maximum = 255 / step;
         for (int channel = 0; channel < 3; ++channel)
-            moveTo(channel, positions[channel]);
-        for (int channel = 0; channel < 3; ++channel)
-            moveTo(channel, backgroundActive ? 0 : 255);
+            moveTo(channel, backgroundActive ? 0 : maximum);
         swatch = Qt::black;
         word = Qt::white;
     }
 
-    // A color code pasted or dropped: applied as "Set" applies typed values.
-    void apply(const RGBComponents &color)
+    // Pasted or dropped colors. The chosen one stands on the bars at its value's position; the
+    // other is stored at the level below it and shown, bars untouched.
+    void apply(const Action &action)
     {
-        for (int channel = 0; channel < 3; ++channel)
-            moveTo(channel, color[channel] / step);
+        const auto chosen = action.color       ? action.color
+                            : backgroundActive ? action.background
+                                               : action.textColor;
+        if (chosen)
+            for (int channel = 0; channel < 3; ++channel)
+                moveTo(channel, (*chosen)[channel] / step);
+        if (const auto other = backgroundActive ? action.textColor : action.background) {
+            RGBComponents &stored = backgroundActive ? text : background;
+            for (int channel = 0; channel < 3; ++channel)
+                stored[channel] = (*other)[channel] - (*other)[channel] % step;
+            const QColor color(stored[0], stored[1], stored[2]);
+            (backgroundActive ? textHex : backgroundHex) = color.name().toUpper();
+            (backgroundActive ? word : swatch) = color;
+        }
     }
 
     void set()
@@ -174,42 +192,91 @@ Action randomAction(std::mt19937 &random)
         break;
     case Action::Paste:
     case Action::Drop: {
-        // Mostly codes in every accepted form, with the color they name; some that name none.
-        const RGBComponents color{pick(256), pick(256), pick(256)};
-        const auto hex = [&](const char *format) {
-            return QString::asprintf(format, color[0], color[1], color[2]);
-        };
-        switch (pick(7)) {
+        // Mostly colors in the forms designers copy, with the color they name; some declarations
+        // of one color or both; some texts that are refused.
+        const auto randomColor = [&] { return RGBComponents{pick(256), pick(256), pick(256)}; };
+        const RGBComponents color = randomColor();
+        const auto [r, g, b] = color;
+        const QString code = QString::asprintf("#%02X%02X%02X", r, g, b);
+        const auto blanks = [&] { return QString(pick(3), u' '); };
+        switch (pick(12)) {
         case 0:
             action.param = 1;
-            action.text = hex("#%02X%02X%02X");
+            action.text = code;
             action.color = color;
             break;
         case 1:
-            action.text = hex(pick(2) ? "#%02X%02X%02X" : "#%02x%02x%02x");
+            action.text = pick(2) ? code : code.toLower();
             action.color = color;
             break;
         case 2:
-            action.text = hex(" %02x%02X%02x\n");
+            action.text = u" %1\n"_s.arg(code.mid(1));
             action.color = color;
             break;
         case 3: {
-            const RGBComponents shortColor{color[0] / 17 * 17, color[1] / 17 * 17,
-                                           color[2] / 17 * 17};
-            action.text = QString::asprintf("#%X%x%X", shortColor[0] / 17, shortColor[1] / 17,
-                                            shortColor[2] / 17);
+            const RGBComponents shortColor{r / 17 * 17, g / 17 * 17, b / 17 * 17};
+            action.text =
+                QString::asprintf("#%X%x%X", r / 17, g / 17, b / 17) + (pick(2) ? u"F"_s : u""_s);
             action.color = shortColor;
             break;
         }
         case 4:
-            action.text = hex(pick(2) ? "rgb(%d, %d, %d)" : "rgb( %d ,%d,%d )");
+            action.text = pick(2) ? u"rgb(%2,%1%3, %4)"_s.arg(blanks()).arg(r).arg(g).arg(b)
+                                  : u"rgba(%1 %2 %3 / 1)"_s.arg(r).arg(g).arg(b);
             action.color = color;
+            break;
+        case 5: {
+            // Levels that a percentage names exactly, and the grays of hsl().
+            const int level = pick(6);
+            action.text =
+                pick(2) ? u"rgb(%1%, 0%, 100%);"_s.arg(level * 20)
+                        : u"hsl(%1, 0%, %2%) !important"_s.arg(pick(720) - 360).arg(level * 20);
+            action.color = action.text.startsWith(u"rgb")
+                               ? RGBComponents{level * 51, 0, 255}
+                               : RGBComponents{level * 51, level * 51, level * 51};
+            break;
+        }
+        case 6: {
+            static const std::array<std::pair<QString, RGBComponents>, 4> names{
+                {{u"RebeccaPurple"_s, {0x66, 0x33, 0x99}},
+                 {u"navy"_s, {0, 0, 0x80}},
+                 {u"white"_s, {255, 255, 255}},
+                 {u"orangered"_s, {255, 0x45, 0}}}};
+            const auto &[name, named] = names[pick(int(names.size()))];
+            action.text = name;
+            action.color = named;
+            break;
+        }
+        case 7:
+            action.text = u"color: %1;"_s.arg(code);
+            action.textColor = color;
+            break;
+        case 8:
+            action.text = u"background-color: %1;"_s.arg(code);
+            action.background = color;
+            break;
+        case 9: {
+            const RGBComponents other = randomColor();
+            action.text = u".page {%3background: rgb(%1);%3color: %2; }"_s.arg(
+                QString::asprintf("%d %d %d", other[0], other[1], other[2]), code, blanks());
+            action.background = other;
+            action.textColor = color;
+            break;
+        }
+        case 10:
+            action.text = pick(2) ? u"rgba(%1, %2, %3, 0.5)"_s.arg(r).arg(g).arg(b)
+                                  : u"color: %1CC"_s.arg(code);
+            action.refusal = u"'%1' is translucent, and a page color here is opaque."_s.arg(
+                action.text.section(u' ', action.text.startsWith(u"color") ? 1 : 0));
             break;
         default: {
             static const QStringList refused{
-                u"#12345"_s, u"rgb(1, 2, 300)"_s, u"hello"_s,  u"#GG0000"_s,
-                u""_s,       u"rgb(1, 2)"_s,      u"1234567"_s};
+                u"#12345"_s,    u"rgb(1, 2, 300)"_s, u"hello"_s,   u"#GG0000"_s,
+                u""_s,          u"rgb(1, 2)"_s,      u"1234567"_s, u"hsl(0, 0%, 101%)"_s,
+                u"margin: 0"_s, u"color: inherit"_s};
             action.text = refused[pick(int(refused.size()))];
+            action.refusal = u"'%1' is not a color code."_s.arg(
+                action.text.startsWith(u"color: ") ? action.text.mid(7) : action.text);
             break;
         }
         }
@@ -332,22 +399,16 @@ void performAction(TintorWindow &t, Model &model, const Action &action)
         } else {
             QWidget *onto =
                 t.find<QWidget>(std::array{"BColor", "FColor", "BGHex"}[action.channel]);
-            const QPoint at = onto->rect().center();
-            QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(onto, &enter);
-            if (enter.isAccepted() != action.color.has_value())
-                model.error = u"drag taken: %1"_s.arg(enter.isAccepted());
-            if (enter.isAccepted()) {
-                QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-                box = answerMessageBox([&] { QApplication::sendEvent(onto, &drop); });
-            }
+            std::optional<Qt::DropAction> taken;
+            box = answerMessageBox([&] { taken = dropOn(onto, data); });
+            if (taken.has_value() != action.carriesColor())
+                model.error = u"drop taken: %1"_s.arg(taken.has_value());
+            else if (taken && *taken != Qt::CopyAction)
+                model.error = u"a drop taken as a move"_s;
             delete data;
         }
-        if (action.color)
-            model.apply(*action.color);
-        const QString expected = action.kind == Action::Paste && !action.color
-                                     ? u"'%1' is not a color code."_s.arg(action.text.trimmed())
-                                     : QString();
+        model.apply(action);
+        const QString expected = action.kind == Action::Paste ? action.refusal : QString();
         if (box.has_value() != !expected.isEmpty() || (box && box->text != expected))
             model.error = u"expected %1, saw %2"_s.arg(
                 expected.isEmpty() ? u"no error"_s : expected, box ? box->text : u"no error"_s);

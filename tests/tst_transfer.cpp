@@ -1,4 +1,5 @@
 #include "application.h"
+#include "csscolor.h"
 #include "tintortest.h"
 
 #include <QAccessible>
@@ -38,20 +39,6 @@ QString verdictOf(const TintorWindow &t)
     return t.find<QWidget>("BColor")->toolTip();
 }
 
-// Sends a drag over a control and, where the window takes it, the drop: whether it was taken.
-bool dropOn(QWidget *control, QMimeData *data)
-{
-    const QPoint at = control->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(control, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(control, &move);
-    if (!enter.isAccepted() || !move.isAccepted())
-        return false;
-    QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(control, &drop);
-    return drop.isAccepted();
-}
 } // namespace
 
 class TransferTest : public QObject
@@ -67,9 +54,11 @@ private slots:
     void refusedPasteShowsTheErrorAndChangesNothing_data();
     void refusedPasteShowsTheErrorAndChangesNothing();
     void keysInADecimalFieldEditTheField();
+    void declarationsSetTheirOwnColors_data();
+    void declarationsSetTheirOwnColors();
     void drops_data();
     void drops();
-    void dragFromThePreviewCarriesTheChosenColor();
+    void textThatIsNoColorDropsIntoAField();
     void verdictFollowsTheStoredColors();
 };
 
@@ -205,7 +194,19 @@ void TransferTest::refusedPasteShowsTheErrorAndChangesNothing_data()
     QTest::addColumn<QString>("message");
 
     QTest::newRow("other text") << u"  hello world \n"_s << u"'hello world' is not a color code."_s;
-    QTest::newRow("an empty clipboard") << QString() << u"'' is not a color code."_s;
+    QTest::newRow("an empty text") << u""_s << u"'' is not a color code."_s;
+    QTest::newRow("an empty clipboard") << QString() << u"The clipboard holds no text."_s;
+    QTest::newRow("markup is shown as typed")
+        << u"<b>bold</b> <a href='file:///etc/passwd'>see</a>"_s
+        << u"'<b>bold</b> <a href='file:///etc/passwd'…' is not a color code."_s;
+    QTest::newRow("a picture is only text here")
+        << u"<img width=900 height=600 src=x>"_s
+        << u"'<img width=900 height=600 src=x>' is not a color code."_s;
+    QTest::newRow("characters that reorder or hide text are replaced")
+        << u"\u202Eabc\u0000def\u200B"_s << u"'\uFFFDabc\uFFFDdef\uFFFD' is not a color code."_s;
+    QTest::newRow("a translucent color")
+        << u"rgba(0, 0, 0, 0.5)"_s
+        << u"'rgba(0, 0, 0, 0.5)' is translucent, and a page color here is opaque."_s;
     QTest::newRow("five digits") << u"#12345"_s << u"'#12345' is not a color code."_s;
     QTest::newRow("rgb() above 255")
         << u"rgb(1, 2, 300)"_s << u"'rgb(1, 2, 300)' is not a color code."_s;
@@ -234,6 +235,10 @@ void TransferTest::refusedPasteShowsTheErrorAndChangesNothing()
     QCOMPARE(box->title, "tst_transfer");
     QCOMPARE(box->icon, QMessageBox::Critical);
     QCOMPARE(box->buttons, QMessageBox::Ok);
+    QCOMPARE(box->format, Qt::PlainText);
+    // A message of one short line keeps a box of that size, whatever markup it quotes.
+    QVERIFY2(box->size.width() < 600 && box->size.height() < 200,
+             qPrintable(u"%1 x %2"_s.arg(box->size.width()).arg(box->size.height())));
     QCOMPARE(FGRGB, (RGBComponents{10, 20, 30}));
     QCOMPARE(t.text("FGHex"), "#0A141E");
     QCOMPARE(t.field("BDec")->text(), "30");
@@ -266,6 +271,66 @@ void TransferTest::keysInADecimalFieldEditTheField()
     QCOMPARE(t.text("BGHex"), "#000000");
 }
 
+void TransferTest::declarationsSetTheirOwnColors_data()
+{
+    QTest::addColumn<bool>("textColor");
+    QTest::addColumn<bool>("webSafe");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("background");
+    QTest::addColumn<QString>("text");
+
+    const QString both = u".header { background-color: #336699; color: #FFCC00; }"_s;
+    QTest::newRow("a rule with both, background chosen")
+        << false << false << both << u"#336699"_s << u"#FFCC00"_s;
+    QTest::newRow("a rule with both, text color chosen")
+        << true << false << both << u"#336699"_s << u"#FFCC00"_s;
+    QTest::newRow("the text color alone while the background is chosen")
+        << false << false << u"color: rgb(1 2 3);"_s << u"#0A141E"_s << u"#010203"_s;
+    QTest::newRow("the background alone while the text color is chosen")
+        << true << false << u"background: hsl(0 100% 50%)"_s << u"#FF0000"_s << u"#0A141E"_s;
+    QTest::newRow("web-safe snaps both down, the other color too")
+        << false << true << u"background-color: #80C0FF; color: #FFCC32;"_s << u"#6699FF"_s
+        << u"#FFCC00"_s;
+}
+
+// Declarations name their colors: each goes to its own, whichever is chosen, and the choice stays.
+void TransferTest::declarationsSetTheirOwnColors()
+{
+    QFETCH(bool, textColor);
+    QFETCH(bool, webSafe);
+    QFETCH(QString, pasted);
+    QFETCH(QString, background);
+    QFETCH(QString, text);
+
+    TintorWindow t;
+    // The other color, then the chosen one, at #0A141E.
+    prepare(t, !textColor, false, {10, 20, 30});
+    QTest::mouseClick(t.radio(textColor ? "FGCheck" : "BGCheck"), Qt::LeftButton);
+    if (webSafe)
+        QTest::mouseClick(t.find<QCheckBox>("WSColor"), Qt::LeftButton);
+    for (int channel = 0; channel < 3; ++channel)
+        t.bars()[channel]->setValue(webSafe ? 0 : std::array{10, 20, 30}[channel]);
+    QWidget *bar = focusOn(t, u"RScroll"_s);
+    QApplication::clipboard()->setText(pasted);
+
+    QVERIFY(!answerMessageBox([&] { QTest::keyClick(bar, Qt::Key_V, Qt::ControlModifier); }));
+
+    QCOMPARE(t.text("BGHex"), background);
+    QCOMPARE(t.text("FGHex"), text);
+    QCOMPARE(BGRGB, ReadCssColor(background)->rgb);
+    QCOMPARE(FGRGB, ReadCssColor(text)->rgb);
+    QCOMPARE(t.radio("BGCheck")->isChecked(), !textColor);
+    const QString chosen = textColor ? text : background;
+    const RGBComponents chosenColor = ReadCssColor(chosen)->rgb;
+    for (int channel = 0; channel < 3; ++channel) {
+        QCOMPARE(t.bars()[channel]->value(), chosenColor[channel] / ColorStep);
+        QCOMPARE(t.fields()[channel]->text(), QString::number(chosenColor[channel]));
+    }
+    QCOMPARE(t.swatchFill(), QColor::fromString(background));
+    QVERIFY(t.sampleWordDrawnIn(QColor::fromString(text)));
+    QVERIFY(verdictOf(t).startsWith(u"Text %1 on background %2"_s.arg(text, background)));
+}
+
 void TransferTest::drops_data()
 {
     QTest::addColumn<QString>("target");
@@ -275,6 +340,10 @@ void TransferTest::drops_data()
     QTest::newRow("color data on the swatch") << u"BColor"_s << QVariant(QColor(9, 8, 7)) << true;
     QTest::newRow("a code as text on a bar") << u"RScroll"_s << QVariant(u"#090807"_s) << true;
     QTest::newRow("rgb() as text on a label") << u"BGHex"_s << QVariant(u"rgb(9,8,7)"_s) << true;
+    QTest::newRow("a code on a decimal field is a color, not text")
+        << u"GDec"_s << QVariant(u"#090807"_s) << true;
+    QTest::newRow("a declaration on the word")
+        << u"FColor"_s << QVariant(u"color: #090807"_s) << true;
     QTest::newRow("other text is refused") << u"BColor"_s << QVariant(u"hello"_s) << false;
     QTest::newRow("no text at all is refused") << u"BColor"_s << QVariant() << false;
 }
@@ -293,40 +362,32 @@ void TransferTest::drops()
     else if (dropped.isValid())
         data.setText(dropped.toString());
 
-    bool accepted = false;
+    std::optional<Qt::DropAction> action;
     QVERIFY(
-        !answerMessageBox([&] { accepted = dropOn(t.find<QWidget>(qPrintable(target)), &data); }));
-    QCOMPARE(accepted, taken);
+        !answerMessageBox([&] { action = dropOn(t.find<QWidget>(qPrintable(target)), &data); }));
+    QCOMPARE(action.has_value(), taken);
+    // Taken as a copy, though the source proposed to move: the source keeps what it gave.
+    if (taken)
+        QCOMPARE(*action, Qt::CopyAction);
     const RGBComponents color = taken ? RGBComponents{9, 8, 7} : RGBComponents{1, 1, 1};
     QCOMPARE(FGRGB, color);
     QCOMPARE(t.text("FGHex"), RGBToHexText(color[0], color[1], color[2]));
     QCOMPARE(t.bar("RScroll")->value(), color[0]);
     QCOMPARE(t.field("BDec")->text(), QString::number(color[2]));
+    QCOMPARE(t.field("GDec")->text(), QString::number(color[1]));
     QVERIFY(t.sampleWordDrawnIn(QColor(color[0], color[1], color[2])));
 }
 
-void TransferTest::dragFromThePreviewCarriesTheChosenColor()
+// Text that is no color, dropped on a field, is the field's to take, as in any text field.
+void TransferTest::textThatIsNoColorDropsIntoAField()
 {
     TintorWindow t;
-    prepare(t, true, false, {255, 128, 0});
-    QWidget *swatch = t.find<QWidget>("BColor");
-
-    // A click without a move starts nothing.
-    QTest::mouseClick(swatch, Qt::LeftButton, {}, {96, 200});
-    QVERIFY(!swatch->findChild<QDrag *>());
-    QCOMPARE(FGRGB, (RGBComponents{255, 128, 0}));
-
-    QTest::mousePress(swatch, Qt::LeftButton, {}, {96, 200});
-    QTest::mouseMove(swatch, {96 + QApplication::startDragDistance() + 2, 200});
-    const QPointer<QDrag> drag = swatch->findChild<QDrag *>();
-    QVERIFY(drag);
-    QCOMPARE(drag->mimeData()->text(), "#FF8000");
-    QCOMPARE(qvariant_cast<QColor>(drag->mimeData()->colorData()), QColor(255, 128, 0));
-    const QImage picture = drag->pixmap().toImage();
-    QCOMPARE(picture.size(), QSize(24, 24));
-    QCOMPARE(picture.pixelColor(12, 12), QColor(255, 128, 0));
-    QCOMPARE(picture.pixelColor(0, 0), QColor(Qt::black));
-    QTest::mouseRelease(swatch, Qt::LeftButton, {}, {96 + 10, 200});
+    QLineEdit *field = t.field("GDec");
+    QMimeData data;
+    data.setText(u"7"_s);
+    QCOMPARE(dropOn(field, &data, Qt::CopyAction), Qt::CopyAction);
+    QCOMPARE(field->text(), "70");
+    QCOMPARE(BGRGB, (RGBComponents{0, 0, 0}));
 }
 
 void TransferTest::verdictFollowsTheStoredColors()

@@ -1,12 +1,13 @@
 // Feeds arbitrary text to the program's two parsers, the trim-and-convert path that reads the
-// decimal fields and the reader of pasted color codes, and checks every answer against the
-// independent oracle: the same value, or the conversion error with its message; the same color,
-// or none.
+// decimal fields and the reader of pasted colors, and checks every answer against the independent
+// oracle: the same value, or the conversion error with its message; for the plain color codes the
+// same color, and for anything else never a channel out of range nor a translucent color.
 
-#include "colorcode.h"
 #include "conversions.h"
+#include "csscolor.h"
 #include "oracle.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -30,13 +31,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
     }
 
-    const std::optional<RGBComponents> color = ReadColorCode(text);
-    const std::optional<std::array<int, 3>> named = oracle::colorCode(trimmed);
-    if (color.has_value() != named.has_value() ||
-        (color && ((*color)[0] != (*named)[0] || (*color)[1] != (*named)[1] ||
-                   (*color)[2] != (*named)[2]))) {
-        std::fprintf(stderr, "read %s as %s\n", qPrintable(text), color ? "a color" : "none");
-        std::abort();
+    const std::optional<std::array<int, 3>> code = oracle::colorCode(trimmed);
+    try {
+        const PageColors colors = ReadPageColors(text);
+        for (const auto &color : {colors.chosen, colors.background, colors.text}) {
+            if (color && std::any_of(color->begin(), color->end(),
+                                     [](Component c) { return c < 0 || c > 255; })) {
+                std::fprintf(stderr, "read %s with a channel out of range\n", qPrintable(text));
+                std::abort();
+            }
+        }
+        if (code && (!colors.chosen || std::array{(*colors.chosen)[0], (*colors.chosen)[1],
+                                                  (*colors.chosen)[2]} != *code)) {
+            std::fprintf(stderr, "read the code %s as another color\n", qPrintable(text));
+            std::abort();
+        }
+        // A single value; declarations may hold translucent colors in properties left aside, and
+        // comments anything.
+        if (colors.chosen && !trimmed.contains(u"/*") &&
+            !oracle::opaqueWhereverAlphaIsGiven(trimmed)) {
+            std::fprintf(stderr, "accepted the translucent %s\n", qPrintable(text));
+            std::abort();
+        }
+    } catch (const Exception &) {
+        if (code) {
+            std::fprintf(stderr, "refused the code %s\n", qPrintable(text));
+            std::abort();
+        }
     }
     return 0;
 }

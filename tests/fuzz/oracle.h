@@ -84,4 +84,44 @@ inline std::optional<std::array<int, 3>> colorCode(const QString &text)
     return color;
 }
 
+// Whether a single color value, already trimmed, says that it is opaque wherever it gives an
+// alpha: the last digit or two of a hex code of four or eight digits, what follows a "/" or a
+// third comma inside a color function, and the keyword "transparent".
+inline bool opaqueWhereverAlphaIsGiven(const QString &text)
+{
+    const std::string s = text.toLower().toStdString();
+    if (s.find("transparent") != std::string::npos)
+        return false;
+    static const std::regex hexWithAlpha("#(?:[0-9a-f]{3}([0-9a-f])|[0-9a-f]{6}([0-9a-f]{2}))"
+                                         "(?![0-9a-f])");
+    for (std::sregex_iterator it(s.begin(), s.end(), hexWithAlpha), end; it != end; ++it) {
+        const std::string alpha = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
+        if (alpha != "f" && alpha != "ff")
+            return false;
+    }
+    static const std::regex function("\\(([^)]*)\\)");
+    static const std::regex one("[ \t\n\r\f]*\\+?0*1(?:\\.0*)?[ \t\n\r\f]*|"
+                                "[ \t\n\r\f]*\\+?0*100(?:\\.0*)?%[ \t\n\r\f]*");
+    for (std::sregex_iterator it(s.begin(), s.end(), function), end; it != end; ++it) {
+        const std::string inside = (*it)[1];
+        std::string alpha;
+        if (const auto slash = inside.find('/'); slash != std::string::npos) {
+            alpha = inside.substr(slash + 1);
+        } else {
+            std::size_t comma = std::string::npos;
+            for (int i = 0; i < 3; ++i) {
+                comma = inside.find(',', comma + 1);
+                if (comma == std::string::npos)
+                    break;
+            }
+            if (comma == std::string::npos)
+                continue;
+            alpha = inside.substr(comma + 1);
+        }
+        if (!std::regex_match(alpha, one))
+            return false;
+    }
+    return true;
+}
+
 } // namespace oracle

@@ -1,0 +1,37 @@
+#include "colortransfer.h"
+
+#include "conversions.h"
+
+#include <QColor>
+#include <QMimeData>
+
+PageColors ReadPastedColors(const QMimeData *data)
+{
+    if (data && data->hasColor()) {
+        // Written as CSS writes it, alpha last, color data is read, and refused, as its code is.
+        const QColor color = qvariant_cast<QColor>(data->colorData()).toRgb();
+        if (color.isValid())
+            return ReadPageColors(QString::asprintf("#%02X%02X%02X%02X", color.red(), color.green(),
+                                                    color.blue(), color.alpha()));
+    }
+    if (!data || !data->hasText())
+        throw Exception(QStringLiteral("The clipboard holds no text."));
+    return ReadPageColors(data->text());
+}
+
+std::optional<PageColors> ColorsFromMimeData(const QMimeData *data)
+{
+    try {
+        return ReadPastedColors(data);
+    } catch (const Exception &) {
+        return std::nullopt;
+    }
+}
+
+QMimeData *ColorMimeData(const RGBComponents &color)
+{
+    auto *data = new QMimeData;
+    data->setText(RGBToHexText(color[0], color[1], color[2]));
+    data->setColorData(QColor(color[0], color[1], color[2]));
+    return data;
+}

@@ -1,0 +1,413 @@
+#include "csscolor.h"
+
+#include "conversions.h"
+#include "csscolornames.h"
+
+#include <QList>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+}
+
+QStringView trimBlanks(QStringView text)
+{
+    while (!text.isEmpty() && isBlank(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && isBlank(text.back()))
+        text.chop(1);
+    return text;
+}
+
+// CSS keywords are ASCII: only A to Z are folded, so that no other letter passes for one of them.
+QString asciiLower(QStringView text)
+{
+    QString lower = text.toString();
+    for (QChar &c : lower)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return lower;
+}
+
+int roundHalfUp(double value)
+{
+    return int(std::floor(value + 0.5));
+}
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// A CSS number and its unit, as in "-1.5", ".5turn" or "40%".
+struct Quantity
+{
+    double value;
+    QStringView unit;
+};
+
+std::optional<Quantity> readQuantity(QStringView token)
+{
+    qsizetype i = 0;
+    if (i < token.size() && (token[i] == u'+' || token[i] == u'-'))
+        ++i;
+    qsizetype digits = 0;
+    for (; i < token.size() && isDigit(token[i]); ++i)
+        ++digits;
+    if (i < token.size() && token[i] == u'.') {
+        const qsizetype point = ++i;
+        for (; i < token.size() && isDigit(token[i]); ++i)
+            ++digits;
+        if (i == point)
+            return std::nullopt;
+    }
+    if (digits == 0)
+        return std::nullopt;
+    bool ok = false;
+    const double value = token.first(i).toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return Quantity{value, token.sliced(i)};
+}
+
+// A channel of rgb(): 0 to 255, or 0% to 100% of 255.
+std::optional<int> readChannel(QStringView token)
+{
+    const std::optional<Quantity> q = readQuantity(token);
+    if (!q || q->value < 0)
+        return std::nullopt;
+    if (q->unit.isEmpty() && q->value <= 255)
+        return roundHalfUp(q->value);
+    if (q->unit == u"%" && q->value <= 100)
+        return roundHalfUp(q->value * 255 / 100);
+    return std::nullopt;
+}
+
+// Saturation, lightness, whiteness, blackness: 0% to 100%, as a fraction.
+std::optional<double> readPercentage(QStringView token)
+{
+    const std::optional<Quantity> q = readQuantity(token);
+    if (!q || q->unit != u"%" || q->value < 0 || q->value > 100)
+        return std::nullopt;
+    return q->value / 100;
+}
+
+// A hue in degrees from 0 up to 360, from any angle.
+std::optional<double> readHue(QStringView token)
+{
+    const std::optional<Quantity> q = readQuantity(token);
+    if (!q)
+        return std::nullopt;
+    double degrees = q->value;
+    if (q->unit == u"grad")
+        degrees *= 0.9;
+    else if (q->unit == u"rad")
+        degrees *= 180 / std::numbers::pi;
+    else if (q->unit == u"turn")
+        degrees *= 360;
+    else if (!q->unit.isEmpty() && q->unit != u"deg")
+        return std::nullopt;
+    degrees = std::fmod(degrees, 360);
+    return degrees < 0 ? degrees + 360 : degrees;
+}
+
+// Whether an alpha of 0 to 1, or 0% to 100%, is opaque.
+std::optional<bool> readOpaque(QStringView token)
+{
+    const std::optional<Quantity> q = readQuantity(token);
+    if (!q || q->value < 0)
+        return std::nullopt;
+    if (q->unit.isEmpty() && q->value <= 1)
+        return q->value == 1;
+    if (q->unit == u"%" && q->value <= 100)
+        return q->value == 100;
+    return std::nullopt;
+}
+
+// The three values of a color function and its alpha, if any: "a, b, c[, alpha]" or
+// "a b c[ / alpha]".
+struct Arguments
+{
+    std::array<QStringView, 3> values;
+    std::optional<QStringView> alpha;
+};
+
+std::optional<Arguments> splitArguments(QStringView inside, bool commasAllowed)
+{
+    Arguments arguments;
+    QList<QStringView> values;
+    if (inside.contains(u',')) {
+        if (!commasAllowed)
+            return std::nullopt;
+        values = inside.split(u',');
+        if (values.size() == 4)
+            arguments.alpha = values.takeLast();
+    } else {
+        const QList<QStringView> halves = inside.split(u'/');
+        if (halves.size() > 2)
+            return std::nullopt;
+        for (QStringView word : halves[0].split(u' ', Qt::SkipEmptyParts)) {
+            for (QStringView part : word.split(u'\t', Qt::SkipEmptyParts))
+                values << part;
+        }
+        if (halves.size() == 2)
+            arguments.alpha = halves[1];
+    }
+    if (values.size() != 3)
+        return std::nullopt;
+    const auto whole = [](QStringView value) {
+        value = trimBlanks(value);
+        return !value.isEmpty() && std::none_of(value.begin(), value.end(), isBlank);
+    };
+    for (int i = 0; i < 3; ++i) {
+        if (!whole(values[i]))
+            return std::nullopt;
+        arguments.values[i] = trimBlanks(values[i]);
+    }
+    if (arguments.alpha) {
+        if (!whole(*arguments.alpha))
+            return std::nullopt;
+        arguments.alpha = trimBlanks(*arguments.alpha);
+    }
+    return arguments;
+}
+
+// Fractions of full intensity, rounded to 8-bit channels, halves up.
+RGBComponents toComponents(const std::array<double, 3> &fractions)
+{
+    return {roundHalfUp(fractions[0] * 255), roundHalfUp(fractions[1] * 255),
+            roundHalfUp(fractions[2] * 255)};
+}
+
+// As CSS Color 4 converts them.
+std::array<double, 3> hslToRgb(double hue, double saturation, double lightness)
+{
+    const auto f = [&](double n) {
+        const double k = std::fmod(n + hue / 30, 12);
+        const double a = saturation * std::min(lightness, 1 - lightness);
+        return lightness - a * std::max(-1.0, std::min({k - 3, 9 - k, 1.0}));
+    };
+    return {f(0), f(8), f(4)};
+}
+
+std::array<double, 3> hwbToRgb(double hue, double white, double black)
+{
+    if (white + black >= 1) {
+        const double gray = white / (white + black);
+        return {gray, gray, gray};
+    }
+    std::array<double, 3> rgb = hslToRgb(hue, 1, 0.5);
+    for (double &channel : rgb)
+        channel = channel * (1 - white - black) + white;
+    return rgb;
+}
+
+std::optional<CssColor> readFunction(QStringView name, QStringView inside)
+{
+    const bool rgb = name == u"rgb" || name == u"rgba";
+    const bool hsl = name == u"hsl" || name == u"hsla";
+    const bool hwb = name == u"hwb";
+    if (!rgb && !hsl && !hwb)
+        return std::nullopt;
+    const std::optional<Arguments> arguments = splitArguments(inside, !hwb);
+    if (!arguments)
+        return std::nullopt;
+    CssColor color;
+    if (arguments->alpha) {
+        const std::optional<bool> opaque = readOpaque(*arguments->alpha);
+        if (!opaque)
+            return std::nullopt;
+        color.opaque = *opaque;
+    }
+    const auto &[first, second, third] = arguments->values;
+    if (rgb) {
+        const std::optional<int> r = readChannel(first), g = readChannel(second),
+                                 b = readChannel(third);
+        if (!r || !g || !b)
+            return std::nullopt;
+        color.rgb = {*r, *g, *b};
+        return color;
+    }
+    const std::optional<double> hue = readHue(first), x = readPercentage(second),
+                                y = readPercentage(third);
+    if (!hue || !x || !y)
+        return std::nullopt;
+    color.rgb = toComponents(hsl ? hslToRgb(*hue, *x, *y) : hwbToRgb(*hue, *x, *y));
+    return color;
+}
+
+// Three or six digits of color, each of three then counting twice ("#F80" is "#FF8800"), and with
+// four or eight, an alpha last.
+std::optional<CssColor> readHex(QStringView digits)
+{
+    const qsizetype size = digits.size();
+    if (size != 3 && size != 4 && size != 6 && size != 8)
+        return std::nullopt;
+    const qsizetype width = size <= 4 ? 1 : 2;
+    std::array<int, 4> values{0, 0, 0, 255};
+    for (qsizetype i = 0; i < size / width; ++i) {
+        values[i] = 0;
+        for (qsizetype j = 0; j < width; ++j) {
+            const int digit = HexDigitValue(digits[i * width + j]);
+            if (digit < 0)
+                return std::nullopt;
+            values[i] = values[i] * 16 + digit;
+        }
+        if (width == 1)
+            values[i] *= 17;
+    }
+    return CssColor{{values[0], values[1], values[2]}, values[3] == 255};
+}
+
+// What follows a value in a stylesheet: a ";" and "!important".
+QStringView withoutTrailingMarks(QStringView value)
+{
+    value = trimBlanks(value);
+    if (value.endsWith(u';'))
+        value = trimBlanks(value.chopped(1));
+    if (value.endsWith(u"important", Qt::CaseInsensitive)) {
+        const QStringView before = trimBlanks(value.chopped(9));
+        if (before.endsWith(u'!'))
+            value = trimBlanks(before.chopped(1));
+    }
+    return value;
+}
+
+[[noreturn]] void notAColor(QStringView quoted)
+{
+    throw Exception(
+        QStringLiteral("'%1' is not a color code.").arg(QuotedInput(quoted.toString())));
+}
+
+RGBComponents opaqueColor(QStringView value, QStringView quoted)
+{
+    const std::optional<CssColor> color = ReadCssColor(value);
+    if (!color)
+        notAColor(quoted);
+    if (!color->opaque)
+        throw Exception(QStringLiteral("'%1' is translucent, and a page color here is opaque.")
+                            .arg(QuotedInput(quoted.toString())));
+    return color->rgb;
+}
+
+bool isPropertyName(QStringView name)
+{
+    return !name.isEmpty() && std::all_of(name.begin(), name.end(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || isDigit(c) || c == u'-' || c == u'_';
+    });
+}
+
+// "property: value;" declarations, alone or as the body of one rule, "selector { ... }".
+PageColors readDeclarations(QStringView text)
+{
+    QStringView body = text;
+    if (const qsizetype open = text.indexOf(u'{'); open >= 0) {
+        if (!text.endsWith(u'}'))
+            notAColor(text);
+        body = text.sliced(open + 1, text.size() - open - 2);
+        if (text.first(open).contains(u'}'))
+            notAColor(text);
+    }
+    if (body.contains(u'{') || body.contains(u'}'))
+        notAColor(text);
+
+    PageColors colors;
+    for (QStringView declaration : body.split(u';')) {
+        declaration = trimBlanks(declaration);
+        if (declaration.isEmpty())
+            continue;
+        const qsizetype colon = declaration.indexOf(u':');
+        if (colon < 0)
+            notAColor(text);
+        const QString property = asciiLower(trimBlanks(declaration.first(colon)));
+        if (!isPropertyName(property))
+            notAColor(text);
+        const QStringView value = withoutTrailingMarks(declaration.sliced(colon + 1));
+        if (property == u"background-color" || property == u"background")
+            colors.background = opaqueColor(value, value);
+        else if (property == u"color")
+            colors.text = opaqueColor(value, value);
+    }
+    if (!colors.background && !colors.text)
+        notAColor(text);
+    return colors;
+}
+
+// Comments go before anything is read; one left open leaves no text to read.
+QString withoutComments(QStringView text)
+{
+    QString kept;
+    for (;;) {
+        const qsizetype open = text.indexOf(u"/*");
+        if (open < 0)
+            return kept.append(text);
+        const qsizetype close = text.indexOf(u"*/", open + 2);
+        if (close < 0)
+            return {};
+        kept += text.first(open);
+        kept += u' ';
+        text = text.sliced(close + 2);
+    }
+}
+
+// Both ends of a pasted text: blanks, control characters and any other space a page may carry.
+QStringView trimPasted(QStringView text)
+{
+    const auto outer = [](QChar c) {
+        return c.unicode() <= 32 || c.category() == QChar::Other_Control || c.isSpace();
+    };
+    while (!text.isEmpty() && outer(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && outer(text.back()))
+        text.chop(1);
+    return text;
+}
+} // namespace
+
+std::optional<CssColor> ReadCssColor(QStringView value)
+{
+    const QString lower = asciiLower(value);
+    const QStringView code(lower);
+    if (code.startsWith(u'#'))
+        return readHex(code.sliced(1));
+    if (code.size() == 6 &&
+        std::all_of(code.begin(), code.end(), [](QChar c) { return HexDigitValue(c) >= 0; }))
+        return readHex(code);
+    const qsizetype open = code.indexOf(u'(');
+    if (open >= 0) {
+        if (!code.endsWith(u')'))
+            return std::nullopt;
+        return readFunction(code.first(open), code.sliced(open + 1, code.size() - open - 2));
+    }
+    if (code == u"transparent")
+        return CssColor{{0, 0, 0}, false};
+    if (const std::optional<RGBComponents> named = NamedCssColor(code))
+        return CssColor{*named, true};
+    return std::nullopt;
+}
+
+PageColors ReadPageColors(const QString &text)
+{
+    const QStringView trimmed = trimPasted(text);
+    const QString uncommented = withoutComments(trimmed);
+    const QStringView content = trimPasted(uncommented);
+    if (content.contains(u':') || content.contains(u'{'))
+        return readDeclarations(content);
+    PageColors colors;
+    colors.chosen = opaqueColor(withoutTrailingMarks(content), trimmed);
+    return colors;
+}
+
+QString QuotedInput(const QString &text)
+{
+    constexpr qsizetype limit = 40;
+    if (text.size() <= limit)
+        return text;
+    const qsizetype cut = text[limit].isLowSurrogate() ? limit - 1 : limit;
+    return text.left(cut) + u'…';
+}

@@ -1,0 +1,335 @@
+#include "colortransfer.h"
+#include "conversions.h"
+
+#include <QColor>
+#include <QMimeData>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+QString code(const RGBComponents &color)
+{
+    return RGBToHexText(color[0], color[1], color[2]);
+}
+
+// What a text sets, in words, or the message that refuses it.
+QString outcome(const std::function<PageColors()> &read)
+{
+    try {
+        const PageColors colors = read();
+        QStringList set;
+        if (colors.chosen)
+            set << u"chosen "_s + code(*colors.chosen);
+        if (colors.background)
+            set << u"background "_s + code(*colors.background);
+        if (colors.text)
+            set << u"text "_s + code(*colors.text);
+        return set.join(u", "_s);
+    } catch (const Exception &error) {
+        return error.message();
+    }
+}
+
+// Hue, saturation and lightness, and whiteness and blackness, the other way round from what the
+// reader does: from 8-bit channels, by the textbook formulas.
+struct Cylindrical
+{
+    double hue, saturation, lightness, whiteness, blackness;
+};
+
+Cylindrical cylindrical(const RGBComponents &color)
+{
+    const double r = color[0] / 255.0, g = color[1] / 255.0, b = color[2] / 255.0;
+    const double max = std::max({r, g, b}), min = std::min({r, g, b}), chroma = max - min;
+    double hue = 0;
+    if (chroma > 0) {
+        if (max == r)
+            hue = 60 * std::fmod((g - b) / chroma + 6, 6);
+        else if (max == g)
+            hue = 60 * ((b - r) / chroma + 2);
+        else
+            hue = 60 * ((r - g) / chroma + 4);
+    }
+    const double lightness = (max + min) / 2;
+    const double saturation =
+        lightness == 0 || lightness == 1 ? 0 : chroma / (1 - std::abs(2 * lightness - 1));
+    return {hue, saturation * 100, lightness * 100, min * 100, (1 - max) * 100};
+}
+} // namespace
+
+class CssColorTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void reading_data();
+    void reading();
+    void namedColorsAreTheCssOnes();
+    void everyFormReadsBack();
+    void pastedData_data();
+    void pastedData();
+    void quotedInputIsShort_data();
+    void quotedInputIsShort();
+    void copiedDataCarriesCodeAndColor();
+};
+
+void CssColorTest::reading_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("result");
+
+    const auto accept = [](const char *name, const QString &text, const char *result) {
+        QTest::newRow(name) << text << QString::fromUtf8(result);
+    };
+    const auto refuse = [](const char *name, const QString &text, const QString &quoted) {
+        QTest::newRow(name) << text << u"'%1' is not a color code."_s.arg(quoted);
+    };
+    const auto translucent = [](const char *name, const QString &text, const QString &quoted) {
+        QTest::newRow(name) << text
+                            << u"'%1' is translucent, and a page color here is opaque."_s.arg(
+                                   quoted);
+    };
+
+    // Codes, as color pickers and design tools copy them.
+    accept("#RRGGBB", u"#80C0FF"_s, "chosen #80C0FF");
+    accept("lower and mixed case", u"#80c0Ff"_s, "chosen #80C0FF");
+    accept("RRGGBB without #", u"0A0B0C"_s, "chosen #0A0B0C");
+    accept("#RGB doubles each digit", u"#F80"_s, "chosen #FF8800");
+    accept("#RGBA, opaque", u"#f80F"_s, "chosen #FF8800");
+    accept("#RRGGBBAA has alpha last", u"#336699ff"_s, "chosen #336699");
+    accept("blanks and control characters around", u" \t#000000\r\n"_s, "chosen #000000");
+    accept("other spaces a web page carries around", u"\u00A0#102030\u2003"_s, "chosen #102030");
+    accept("a trailing semicolon", u"#336699;"_s, "chosen #336699");
+    accept("!important", u"#336699 !important;"_s, "chosen #336699");
+    accept("a comment", u"#336699 /* brand blue */"_s, "chosen #336699");
+    // Functions, as browser devtools copy them.
+    accept("rgb() with commas", u"rgb(51, 102, 153)"_s, "chosen #336699");
+    accept("rgb() with blanks, as devtools copy it", u"rgb(51 102 153)"_s, "chosen #336699");
+    accept("RGB() in capitals", u"RGB(0,0,0)"_s, "chosen #000000");
+    accept("rgba() with alpha 1", u"rgba(51, 102, 153, 1)"_s, "chosen #336699");
+    accept("rgb() with / 100%", u"rgb(51 102 153 / 100%)"_s, "chosen #336699");
+    accept("rgb() with / 1.0", u"rgb(51 102 153/1.0)"_s, "chosen #336699");
+    accept("percentages, halves rounded up", u"rgb(20%, 50%, 100%)"_s, "chosen #3380FF");
+    accept("fractions, halves rounded up", u"rgb(0.5, 1.49, 254.5)"_s, "chosen #0101FF");
+    accept("numbers and percentages mixed", u"rgb(255 0% .5)"_s, "chosen #FF0001");
+    accept("hsl()", u"hsl(210, 50%, 40%)"_s, "chosen #336699");
+    accept("hsl() with blanks and deg", u"hsl(210deg 50% 40%)"_s, "chosen #336699");
+    accept("hsl() with a negative hue", u"hsl(-150, 50%, 40%)"_s, "chosen #336699");
+    accept("hsl() hue past a turn", u"hsl(570 50% 40%)"_s, "chosen #336699");
+    accept("hsl() in turns", u"hsl(0.5turn 100% 50%)"_s, "chosen #00FFFF");
+    accept("hsl() in grads", u"hsl(200grad 100% 50%)"_s, "chosen #00FFFF");
+    accept("hsl() in radians", u"hsl(3.14159265rad 100% 50%)"_s, "chosen #00FFFF");
+    accept("hsla() opaque", u"hsla(120, 100%, 25%, 1)"_s, "chosen #008000");
+    accept("hwb()", u"hwb(210 20% 40%)"_s, "chosen #336699");
+    accept("hwb() gray when white and black reach 100%", u"hwb(90 60% 60%)"_s, "chosen #808080");
+    accept("hwb() with alpha", u"hwb(0 0% 0% / 1)"_s, "chosen #FF0000");
+    accept("a name", u"rebeccapurple"_s, "chosen #663399");
+    accept("a name in capitals", u"CornflowerBlue"_s, "chosen #6495ED");
+    // Declarations, as copied from devtools' style panes and from stylesheets.
+    accept("a color declaration", u"color: #336699;"_s, "text #336699");
+    accept("a background-color declaration", u"background-color:#FFCC00"_s, "background #FFCC00");
+    accept("background with a single color", u"background: rgb(255 204 0);"_s,
+           "background #FFCC00");
+    accept("both, as Ctrl+Shift+C copies them", u"background-color: #FFCC00;\ncolor: #336699;"_s,
+           "background #FFCC00, text #336699");
+    accept("a rule with a selector", u".header { background-color: #336699; color: #FFCC00; }"_s,
+           "background #336699, text #FFCC00");
+    accept("a rule with a pseudo-class", u"a:hover{color:red}"_s, "text #FF0000");
+    accept("other properties are ignored",
+           u"font-size: 12px; color: hsl(0 100% 50%) !important; margin: 0 auto;"_s,
+           "text #FF0000");
+    accept("the last of a property wins", u"color: red; color: blue;"_s, "text #0000FF");
+    accept("property names in capitals", u"COLOR: Red"_s, "text #FF0000");
+    accept("a commented declaration", u"/* theme */ color: navy;"_s, "text #000080");
+
+    refuse("empty", u""_s, u""_s);
+    refuse("other text", u"  hello world \n"_s, u"hello world"_s);
+    refuse("five digits", u"#12345"_s, u"#12345"_s);
+    refuse("seven digits", u"#1234567"_s, u"#1234567"_s);
+    refuse("#RGB needs the #", u"F80"_s, u"F80"_s);
+    refuse("eight digits need the #", u"336699FF"_s, u"336699FF"_s);
+    refuse("not a hex digit", u"#12345G"_s, u"#12345G"_s);
+    refuse("two #", u"##123456"_s, u"##123456"_s);
+    refuse("a channel above 255", u"rgb(256, 0, 0)"_s, u"rgb(256, 0, 0)"_s);
+    refuse("a percentage above 100", u"rgb(101%, 0%, 0%)"_s, u"rgb(101%, 0%, 0%)"_s);
+    refuse("a negative channel", u"rgb(-1, 2, 3)"_s, u"rgb(-1, 2, 3)"_s);
+    refuse("lightness above 100%", u"hsl(0, 0%, 101%)"_s, u"hsl(0, 0%, 101%)"_s);
+    refuse("saturation without %", u"hsl(0, 50, 50%)"_s, u"hsl(0, 50, 50%)"_s);
+    refuse("alpha above 1", u"rgba(0, 0, 0, 1.5)"_s, u"rgba(0, 0, 0, 1.5)"_s);
+    refuse("two values", u"rgb(1, 2)"_s, u"rgb(1, 2)"_s);
+    refuse("five values", u"rgb(1, 2, 3, 1, 1)"_s, u"rgb(1, 2, 3, 1, 1)"_s);
+    refuse("an empty value", u"rgb(1, , 3)"_s, u"rgb(1, , 3)"_s);
+    refuse("a blank inside a number", u"rgb(1 0, 2, 3)"_s, u"rgb(1 0, 2, 3)"_s);
+    refuse("commas and a slash", u"rgb(1, 2, 3 / 1)"_s, u"rgb(1, 2, 3 / 1)"_s);
+    refuse("hwb() with commas", u"hwb(0, 0%, 0%)"_s, u"hwb(0, 0%, 0%)"_s);
+    refuse("an unknown unit", u"hsl(10px 50% 50%)"_s, u"hsl(10px 50% 50%)"_s);
+    refuse("a number without digits", u"rgb(. 0 0)"_s, u"rgb(. 0 0)"_s);
+    refuse("an exponent", u"rgb(1e2 0 0)"_s, u"rgb(1e2 0 0)"_s);
+    refuse("unclosed", u"rgb(1, 2, 3"_s, u"rgb(1, 2, 3"_s);
+    refuse("a blank before the bracket", u"rgb (1, 2, 3)"_s, u"rgb (1, 2, 3)"_s);
+    refuse("another function", u"lab(50% 20 30)"_s, u"lab(50% 20 30)"_s);
+    refuse("an unknown name", u"reddish"_s, u"reddish"_s);
+    refuse("a name with a letter that only folds to ASCII", u"blac\u212A"_s, u"blac\u212A"_s);
+    refuse("a comment left open", u"#336699 /* brand"_s, u"#336699 /* brand"_s);
+    refuse("declarations without a page color", u"font-size: 12px; margin: 0;"_s,
+           u"font-size: 12px; margin: 0;"_s);
+    refuse("a page color that is no color, the whole paste refused",
+           u"background-color: #336699; color: inherit;"_s, u"inherit"_s);
+    refuse("background with an image", u"background: url(a.png) no-repeat"_s,
+           u"url(a.png) no-repeat"_s);
+    refuse("a declaration without a colon", u"color: red; bold"_s, u"color: red; bold"_s);
+    refuse("two rules", u"a { color: red } b { color: blue }"_s,
+           u"a { color: red } b { color: blue }"_s);
+    refuse("a rule left open", u"a { color: red"_s, u"a { color: red"_s);
+
+    translucent("#RGBA", u"#f808"_s, u"#f808"_s);
+    translucent("#RRGGBBAA", u"#336699cc"_s, u"#336699cc"_s);
+    translucent("rgba()", u"rgba(51, 102, 153, 0.5)"_s, u"rgba(51, 102, 153, 0.5)"_s);
+    translucent("a percentage alpha", u"rgb(51 102 153 / 99.5%)"_s, u"rgb(51 102 153 / 99.5%)"_s);
+    translucent("transparent", u"transparent"_s, u"transparent"_s);
+    translucent("in a declaration", u"color: #000; background: hsla(0, 0%, 0%, 0)"_s,
+                u"hsla(0, 0%, 0%, 0)"_s);
+}
+
+void CssColorTest::reading()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, result);
+
+    QCOMPARE(outcome([&] { return ReadPageColors(text); }), result);
+}
+
+void CssColorTest::namedColorsAreTheCssOnes()
+{
+    // Qt knows the SVG names, and "transparent", which names no page color.
+    const QStringList svgNames = QColor::colorNames();
+    QCOMPARE(svgNames.size(), 148);
+    for (const QString &name : svgNames) {
+        const QColor qt = QColor::fromString(name);
+        const std::optional<CssColor> read = ReadCssColor(name.toUpper());
+        QVERIFY2(read, qPrintable(name));
+        QCOMPARE(read->opaque, qt.alpha() == 255);
+        if (read->opaque)
+            QCOMPARE(code(read->rgb), qt.name().toUpper());
+    }
+    // Added by CSS after SVG.
+    QCOMPARE(ReadCssColor(u"rebeccapurple"), (CssColor{{0x66, 0x33, 0x99}, true}));
+}
+
+// Random colors, written in every form with random case and blanks, read back as the same color.
+void CssColorTest::everyFormReadsBack()
+{
+    QRandomGenerator random(20261215);
+    const auto pick = [&](int count) { return int(random.bounded(count)); };
+    const auto blank = [&] { return QString(pick(3), pick(2) ? u' ' : u'\t'); };
+    const auto randomCase = [&](QString text) {
+        for (QChar &c : text)
+            c = pick(2) ? c.toUpper() : c.toLower();
+        return text;
+    };
+    for (int i = 0; i < 2000; ++i) {
+        const RGBComponents color{pick(256), pick(256), pick(256)};
+        const auto [r, g, b] = color;
+        const Cylindrical c = cylindrical(color);
+        const auto percent = [](int channel) { return QString::number(channel / 2.55, 'f', 6); };
+        const QString comma = blank() + u',' + blank();
+        const QStringList forms{
+            u"#%1"_s.arg(code(color).mid(1)),
+            code(color).mid(1),
+            u"#%1FF"_s.arg(code(color).mid(1)),
+            u"rgb(%1%2%3%4%5)"_s.arg(r).arg(comma).arg(g).arg(comma).arg(b),
+            u"rgba(%1 %2 %3%4/%5)"_s.arg(r).arg(g).arg(b).arg(blank(), blank() + u"100%"_s),
+            u"rgb(%1%,%2%,%3%)"_s.arg(percent(r), percent(g), percent(b)),
+            u"hsl(%1deg %2% %3%)"_s.arg(c.hue, 0, 'f', 9)
+                .arg(c.saturation, 0, 'f', 9)
+                .arg(c.lightness, 0, 'f', 9),
+            u"hsla(%1turn, %2%, %3%, 1)"_s.arg(c.hue / 360, 0, 'f', 12)
+                .arg(c.saturation, 0, 'f', 9)
+                .arg(c.lightness, 0, 'f', 9),
+            u"hwb(%1 %2% %3% / 1)"_s.arg(c.hue, 0, 'f', 9)
+                .arg(c.whiteness, 0, 'f', 9)
+                .arg(c.blackness, 0, 'f', 9),
+            u"color: %1 !important;"_s.arg(code(color)),
+        };
+        for (const QString &form : forms) {
+            const QString text = blank() + randomCase(form) + blank();
+            QCOMPARE(outcome([&] { return ReadPageColors(text); }),
+                     (form.startsWith(u"color") ? u"text "_s : u"chosen "_s) + code(color));
+        }
+    }
+}
+
+void CssColorTest::pastedData_data()
+{
+    QTest::addColumn<QVariant>("color");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("hasText");
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("color data before text")
+        << QVariant(QColor(1, 2, 3)) << u"#FFFFFF"_s << true << u"chosen #010203"_s;
+    QTest::newRow("translucent color data")
+        << QVariant(QColor(1, 2, 3, 128)) << QString() << false
+        << u"'#01020380' is translucent, and a page color here is opaque."_s;
+    QTest::newRow("text alone") << QVariant() << u"color: #040506"_s << true << u"text #040506"_s;
+    QTest::newRow("empty text") << QVariant() << QString() << true << u"'' is not a color code."_s;
+    QTest::newRow("neither text nor color, as with an image")
+        << QVariant() << QString() << false << u"The clipboard holds no text."_s;
+}
+
+void CssColorTest::pastedData()
+{
+    QFETCH(QVariant, color);
+    QFETCH(QString, text);
+    QFETCH(bool, hasText);
+    QFETCH(QString, result);
+
+    QMimeData data;
+    if (color.isValid())
+        data.setColorData(color);
+    if (hasText)
+        data.setText(text);
+    else
+        data.setImageData(QImage(2, 2, QImage::Format_RGB32));
+    QCOMPARE(outcome([&] { return ReadPastedColors(&data); }), result);
+    QCOMPARE(ColorsFromMimeData(&data).has_value(),
+             !result.startsWith(u'\'') && !result.startsWith(u"The"));
+}
+
+void CssColorTest::quotedInputIsShort_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("quoted");
+
+    QTest::newRow("forty characters are quoted whole") << QString(40, u'x') << QString(40, u'x');
+    QTest::newRow("more are cut to forty") << QString(41, u'x') << QString(40, u'x') + u"…"_s;
+    QTest::newRow("never half a character")
+        << QString(39, u'x') + u"😀😀"_s << QString(39, u'x') + u"…"_s;
+}
+
+void CssColorTest::quotedInputIsShort()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, quoted);
+
+    QCOMPARE(QuotedInput(text), quoted);
+    // A refusal quotes its text so.
+    QCOMPARE(outcome([&] { return ReadPageColors(u"#"_s + text); }),
+             u"'%1' is not a color code."_s.arg(QuotedInput(u"#"_s + text)));
+}
+
+void CssColorTest::copiedDataCarriesCodeAndColor()
+{
+    const std::unique_ptr<QMimeData> data(ColorMimeData({10, 171, 255}));
+    QCOMPARE(data->text(), "#0AABFF");
+    QCOMPARE(qvariant_cast<QColor>(data->colorData()), QColor(10, 171, 255));
+    QCOMPARE(data->formats(), QStringList({u"text/plain"_s, u"application/x-color"_s}));
+}
+
+QTEST_GUILESS_MAIN(CssColorTest)
+#include "tst_csscolor.moc"
