@@ -46,7 +46,8 @@ bool ColorDropTarget::eventFilter(QObject *watched, QEvent *event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *drag = static_cast<QDragMoveEvent *>(event);
-        // Reading data from another program asks that program for it: once per drag is enough.
+        // Reading data from another program asks that program for it: once as the drag comes in
+        // is enough to tell whether it can be dropped.
         if (!m_dragRead) {
             m_dragColors = ColorsFromMimeData(drag->mimeData());
             m_dragRead = true;
@@ -62,9 +63,11 @@ bool ColorDropTarget::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     case QEvent::Drop: {
+        // What is dropped is read once more: the drop is the moment at which a drag's source must
+        // give its data, and a Qt program on X11 may answer requests made before it with the data
+        // of an earlier drag.
         auto *drop = static_cast<QDropEvent *>(event);
-        const std::optional<PageColors> colors =
-            m_dragRead ? m_dragColors : ColorsFromMimeData(drop->mimeData());
+        const std::optional<PageColors> colors = ColorsFromMimeData(drop->mimeData());
         m_dragRead = false;
         if (!colors) {
             if (field)

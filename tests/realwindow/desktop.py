@@ -169,14 +169,19 @@ class Desktop:
         """The text on the clipboard, as another program reads it."""
         return self.run(["xclip", "-o", "-selection", "clipboard"], check=False).stdout
 
-    def offer_clipboard(self, text):
-        """Puts text on the clipboard from another program, which serves it until it is ended."""
-        offer = subprocess.Popen(["xclip", "-i", "-selection", "clipboard", "-quiet"],
+    def offer_clipboard(self, text, mime_type=None):
+        """Puts text (or bytes of the given type) on the clipboard from another program, which
+        serves it until it is ended."""
+        data = text.encode() if isinstance(text, str) else text
+        offer = subprocess.Popen(["xclip", "-i", "-selection", "clipboard", "-quiet",
+                                  *(["-t", mime_type] if mime_type else [])],
                                  env=self.env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.DEVNULL, text=True, start_new_session=True)
-        offer.stdin.write(text)
+                                 stderr=subprocess.DEVNULL, start_new_session=True)
+        offer.stdin.write(data)
         offer.stdin.close()
-        wait_for(lambda: self.clipboard() == text, "the clipboard to offer the text")
+        targets = ["xclip", "-o", "-selection", "clipboard", "-t", "TARGETS"]
+        wait_for(lambda: (mime_type or "UTF8_STRING") in self.run(targets, check=False).stdout,
+                 "the clipboard to offer the data")
         return offer
 
     def screenshot(self):

@@ -1,12 +1,17 @@
 """Tintor's real window under a window manager, driven by real X input and read from outside."""
 
+import io
 import os
+import queue
+import subprocess
 import tempfile
+import threading
 import unittest
 
 from desktop import Desktop, Program, end_process, wait_for
 
 EXECUTABLE = os.environ.get("TINTOR_EXECUTABLE", "build/src/Tintor")
+TEXT_EDITOR = os.environ.get("TINTOR_TEXT_EDITOR", "build/tests/texteditor")
 BARS = ("Red", "Green", "Blue")
 FIELDS = ("Red value", "Green value", "Blue value")
 BACKGROUND = "Background color (BGCOLOR)"
@@ -230,6 +235,170 @@ class RealWindowTest(ChannelBarScenarios, unittest.TestCase):
     def test_closing_the_window_ends_the_program_with_zero(self):
         desktop.run(["wmctrl", "-i", "-c", self.tintor.window_id])
         self.assertEqual(self.tintor.process.wait(timeout=10), 0)
+
+
+class TextEditor:
+    """The suite's own Qt text editor, which proposes to move what is dragged out of it, as text
+    editors do. It reports each request for the data of a drag it started."""
+
+    def __init__(self, atspi, text):
+        self.atspi = atspi
+        self.process = subprocess.Popen([TEXT_EDITOR, text], env=desktop.env,
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                        text=True, start_new_session=True)
+        self.lines = queue.Queue()
+        threading.Thread(target=self._read, daemon=True).start()
+        try:
+            self.editor = wait_for(self._find, "the text editor on the accessibility bus")
+        except BaseException:
+            self.close()
+            raise
+
+    def _read(self):
+        for line in self.process.stdout:
+            self.lines.put(line.strip())
+
+    def _find(self):
+        for application in self.atspi.Registry.getDesktop(0):
+            if application is not None and application.get_process_id() == self.process.pid:
+                for i in range(application.childCount):
+                    window = application.getChildAtIndex(i)
+                    if window.childCount and window.name == "Editor":
+                        return self._text_of(window)
+        return None
+
+    def _text_of(self, root):
+        stack = [root]
+        while stack:
+            accessible = stack.pop()
+            if accessible.getRoleName() in ("text", "paragraph") and accessible.name == "Editor":
+                return accessible
+            stack.extend(accessible.getChildAtIndex(i) for i in range(accessible.childCount))
+        return None
+
+    def text(self):
+        return self.editor.queryText().getText(0, -1)
+
+    def requests(self):
+        """The requests for drag data since the last call."""
+        seen = []
+        while not self.lines.empty():
+            seen.append(self.lines.get())
+        return seen
+
+    def select(self, part):
+        """Selects the first occurrence of part; returns the screen point in its middle."""
+        start = self.text().index(part)
+        text = self.editor.queryText()
+        text.setSelection(0, start, start + len(part)) if text.getNSelections() else \
+            text.addSelection(start, start + len(part))
+        middle = text.getCharacterExtents(start + len(part) // 2, self.atspi.DESKTOP_COORDS)
+        return middle[0] + middle[2] // 2, middle[1] + middle[3] // 2
+
+    def point_at_end(self):
+        box = self.editor.queryComponent().getExtents(self.atspi.DESKTOP_COORDS)
+        return box.x + box.width - 20, box.y + box.height - 20
+
+    def close(self):
+        end_process(self.process)
+        self.process.stdout.close()
+
+
+class ColorsInAndOutTest(Window, unittest.TestCase):
+    """Colors dragged between Tintor and a text editor, and pasted messages, as a screen reader
+    reads them."""
+
+    RULE = ".header { background-color: #336699; color: #FFCC00; }\n.footer { color: #80C0FF; }"
+
+    def editor(self, text=RULE):
+        editor = TextEditor(self.tintor.atspi, text)
+        self.addCleanup(editor.close)
+        return editor
+
+    def test_a_code_dragged_from_an_editor_is_copied_never_moved(self):
+        t = self.tintor
+        editor = self.editor()
+        onto_field = t.center(t.find("Green value"))
+        for code, onto, shown in (
+                ("#336699", self.bar_part("Red", 0.5), "#336699"),
+                ("#FFCC00", onto_field, "#FFCC00"),
+                ("#80C0FF", t.center(t.find("Preview")), "#80C0FF")):
+            start = editor.select(code)
+            editor.requests()
+            t.drag(start, onto, steps=30)
+            wait_for(lambda: shown in t.label_texts(), f"{code} applied")
+            red, green, blue = (int(shown[i:i + 2], 16) for i in (1, 3, 5))
+            self.assert_shows((red, green, blue), (str(red), str(green), str(blue)), shown,
+                              "#FFFFFF")
+            self.assertEqual(editor.text(), self.RULE, "the editor kept what was dragged")
+            # The data is asked for once, when the drag enters the window, not at every move.
+            requests = editor.requests()
+            self.assertLessEqual(len(requests), 3, requests)
+
+    def test_a_drag_from_the_preview_carries_the_color_under_the_pointer(self):
+        t = self.tintor
+        t.type_into("Red value", "51")
+        t.type_into("Green value", "102")
+        t.type_into("Blue value", "153")
+        t.click("Set")
+        t.click(TEXT_COLOR)
+        t.click(BARS[0])
+        t.keys("Home")
+        self.assert_shows((0, 255, 255), ("0", "255", "255"), "#336699", "#00FFFF")
+        editor = self.editor("")
+        word = t.center(t.find("Forecolor"))
+        preview = t.extents(t.find("Preview"))
+        around = (preview.x + preview.width // 2, preview.y + preview.height - 30)
+        beside_word = (preview.x + 6, word[1])
+        expected = ""
+        for start, code, double in ((word, "#00FFFF", False), (around, "#336699", False),
+                                    (beside_word, "#336699", False), (word, "#00FFFF", True)):
+            if double:  # A press right after a click, within the double-click time.
+                t.click_at(*start)
+            t.drag(start, editor.point_at_end(), steps=30)
+            expected += code
+            wait_for(lambda: editor.text() == expected, f"{code} dropped into the editor")
+        # Nothing moved in Tintor.
+        self.assert_shows((0, 255, 255), ("0", "255", "255"), "#336699", "#00FFFF")
+
+    def paste_and_read_the_report(self, data, mime_type=None):
+        t = self.tintor
+        offer = desktop.offer_clipboard(data, mime_type)
+        try:
+            t.click(BACKGROUND)
+            t.keys("ctrl+v")
+            box = t.find("Tintor", "alert")
+            labels = [a for a in t.accessibles(box) if a.getRoleName() == "label"]
+            message = next(a.name for a in labels if a.name)
+            links = [a for a in t.accessibles(box) if a.getRoleName() == "link"]
+            extents = t.extents(box)
+            t.click("OK", "push button")
+            wait_for(lambda: t.control("Tintor", "alert") is None, "the box to close")
+        finally:
+            end_process(offer)
+        self.assert_shows((0, 0, 0), ("0", "0", "0"), "#000000", "#FFFFFF")
+        return message, links, extents
+
+    def test_messages_show_pasted_text_as_text(self):
+        link = "<a href='file:///etc/passwd'>see</a>"
+        message, links, _ = self.paste_and_read_the_report(link)
+        self.assertEqual(message, f"'{link}' is not a color code.")
+        self.assertEqual(links, [])
+
+        image = "<img width=900 height=600 src=x>"
+        message, _, box = self.paste_and_read_the_report(image)
+        self.assertEqual(message, f"'{image}' is not a color code.")
+        self.assertLess(box.width, 600)
+        self.assertLess(box.height, 300)
+
+        message, _, _ = self.paste_and_read_the_report("a\u202eb\0c")
+        self.assertEqual(message, "'a\ufffdb\ufffdc' is not a color code.")
+
+        from PIL import Image
+        png = io.BytesIO()
+        Image.new("RGB", (4, 4)).save(png, "PNG")
+        message, _, _ = self.paste_and_read_the_report(png.getvalue(), "image/png")
+        self.assertEqual(message, "The clipboard holds no text.")
 
 
 class BarsUnderTheWindowsStyleTest(ChannelBarScenarios, unittest.TestCase):
