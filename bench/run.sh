@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Tintor in release mode and prints its benchmark figures: the cost of one color change
-# beside Qt's color dialog (time, and instructions under callgrind), then start-up time and idle
-# memory beside bare Qt windows. Figures and ratios only; nothing here passes or fails.
+# beside Qt's color dialog (time, and instructions under callgrind), the time to find the nearest
+# passing color, then start-up time and idle memory beside bare Qt windows. Figures and ratios only; nothing here passes or fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,6 +26,9 @@ done
 printf '  %-34s %9d\n' "Tintor" "${instructions[tintor]}" "QColorDialog" "${instructions[peer]}"
 awk -v a="${instructions[tintor]}" -v b="${instructions[peer]}" \
     'BEGIN { printf "Ratio Tintor / QColorDialog, instructions: %.2f (goal: at most 0.50)\n", a / b }'
+
+echo
+build/bench/bench_nearest
 
 echo
 /usr/bin/python3 bench/startup.py build/src/Tintor build/bench/bare_window 15

@@ -1,47 +1,86 @@
 #include "contrast.h"
 
+#include <QStringList>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
-double linear(Component component)
+// Each channel's share of light, linearised, in extended precision.
+const std::array<long double, 256> &linearChannels()
 {
-    const double c = component / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    static const std::array<long double, 256> table = [] {
+        std::array<long double, 256> linear{};
+        for (int c = 0; c < 256; ++c) {
+            const long double v = c / 255.0L;
+            linear[c] = v <= 0.04045L ? v / 12.92L : std::pow((v + 0.055L) / 1.055L, 2.4L);
+        }
+        return linear;
+    }();
+    return table;
 }
 
-QString passOrFail(double ratio, double threshold)
+// Relative luminance plus the 0.05 of flare, both times 10,000: the weights 0.2126, 0.7152 and
+// 0.0722 become whole numbers, so white gives exactly 10,500 and black exactly 500.
+long double scaledLuminance(const RGBComponents &color)
 {
-    return ratio >= threshold ? QStringLiteral("pass") : QStringLiteral("fail");
+    const auto &linear = linearChannels();
+    return 2126 * linear[color[0]] + 7152 * linear[color[1]] + 722 * linear[color[2]] + 500;
+}
+
+QString passOrFail(bool passes)
+{
+    return passes ? QStringLiteral("pass") : QStringLiteral("fail");
+}
+
+// The ratio, then normal and large text at AA and AAA, one sentence each without its period.
+QStringList verdictLines(const RGBComponents &text, const RGBComponents &background)
+{
+    const int hundredths = ContrastHundredths(text, background);
+    const auto reaches = [&](ContrastLevel level) { return passOrFail(hundredths >= level); };
+    return {QStringLiteral("Contrast %1:1").arg(RatioText(hundredths)),
+            QStringLiteral("Normal text: AA %1, AAA %2").arg(reaches(Level4_5), reaches(Level7)),
+            QStringLiteral("Large text: AA %1, AAA %2").arg(reaches(Level3), reaches(Level4_5))};
 }
 } // namespace
 
-double RelativeLuminance(const RGBComponents &color)
-{
-    return 0.2126 * linear(color[0]) + 0.7152 * linear(color[1]) + 0.0722 * linear(color[2]);
-}
-
 double ContrastRatio(const RGBComponents &text, const RGBComponents &background)
 {
-    const double a = RelativeLuminance(text);
-    const double b = RelativeLuminance(background);
-    const double lighter = std::max(a, b);
-    const double darker = std::min(a, b);
-    return (lighter + 0.05) / (darker + 0.05);
+    const long double a = scaledLuminance(text);
+    const long double b = scaledLuminance(background);
+    return double(std::max(a, b) / std::min(a, b));
+}
+
+int ContrastHundredths(const RGBComponents &a, const RGBComponents &b)
+{
+    const long double ya = scaledLuminance(a);
+    const long double yb = scaledLuminance(b);
+    return int(std::floor(100 * std::max(ya, yb) / std::min(ya, yb)));
+}
+
+bool ReachesLevel(const RGBComponents &a, const RGBComponents &b, ContrastLevel level)
+{
+    return ContrastHundredths(a, b) >= level;
+}
+
+QString RatioText(int hundredths)
+{
+    return QStringLiteral("%1.%2").arg(hundredths / 100).arg(hundredths % 100, 2, 10, QChar(u'0'));
 }
 
 QString ContrastVerdict(const RGBComponents &text, const RGBComponents &background)
 {
-    const double ratio = ContrastRatio(text, background);
-    // A ratio of a whole number of hundredths, such as 21, must not lose one to binary rounding.
-    const double hundredths = std::floor(ratio * 100 + 1e-9);
-    return QStringLiteral("Text %1 on background %2\n"
-                          "Contrast %3:1\n"
-                          "Normal text: AA %4, AAA %5\n"
-                          "Large text: AA %6, AAA %7\n"
-                          "Ctrl+C copies the code, Ctrl+Shift+C both as CSS, Ctrl+V pastes a code")
+    return QStringLiteral("Text %1 on background %2\n%3\n"
+                          "Ctrl+3, Ctrl+4, Ctrl+7 reach 3:1, 4.5:1, 7:1; F1 shows this")
         .arg(RGBToHexText(text[0], text[1], text[2]),
              RGBToHexText(background[0], background[1], background[2]),
-             QString::number(hundredths / 100, 'f', 2), passOrFail(ratio, 4.5),
-             passOrFail(ratio, 7), passOrFail(ratio, 3), passOrFail(ratio, 4.5));
+             verdictLines(text, background).join(u'\n'));
+}
+
+QString ContrastSummary(const RGBComponents &color, const RGBComponents &text,
+                        const RGBComponents &background)
+{
+    return RGBToHexText(color[0], color[1], color[2]) + QStringLiteral(". ") +
+           verdictLines(text, background).join(QStringLiteral(". ")) + u'.';
 }

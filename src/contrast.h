@@ -7,10 +7,29 @@
 // The contrast of text on a background as WCAG 2 defines it, from 1 (none) to 21 (black on
 // white), and what it means for readability.
 
-double RelativeLuminance(const RGBComponents &color);
 double ContrastRatio(const RGBComponents &text, const RGBComponents &background);
 
-// The verdict, one line each: the two codes, the ratio (two decimals, cut rather than rounded, so
-// that it never shows a pass that the ratio misses), the AA and AAA verdicts for normal and for
-// large text, and the keys that move colors in and out.
+// The ratio as the verdict shows it, in whole hundredths, cut rather than rounded: 449 for a ratio
+// a hair below 4.5. Worked out in extended precision, with the luminance weights as whole numbers,
+// so that 21:1 and 1:1 come out exact.
+int ContrastHundredths(const RGBComponents &a, const RGBComponents &b);
+
+// The levels a ratio can reach, in hundredths: large text needs 3:1 for AA, normal text 4.5:1;
+// AAA asks for 4.5:1 and 7:1.
+enum ContrastLevel { Level3 = 300, Level4_5 = 450, Level7 = 700 };
+
+// Whether a pair reaches a level, decided on the ratio as shown, so that a verdict never shows a
+// ratio on one side of a threshold and a result from the other.
+bool ReachesLevel(const RGBComponents &a, const RGBComponents &b, ContrastLevel level);
+
+// A ratio in hundredths as the verdict writes it, "4.49".
+QString RatioText(int hundredths);
+
+// The verdict, one line each: the two codes, the ratio, the AA and AAA verdicts for normal and for
+// large text, and the keys that reach a level and show the verdict.
 QString ContrastVerdict(const RGBComponents &text, const RGBComponents &background);
+
+// What a screen reader hears with a color's radio button: its code, then the ratio and the
+// verdicts, each ended with a period.
+QString ContrastSummary(const RGBComponents &color, const RGBComponents &text,
+                        const RGBComponents &background);

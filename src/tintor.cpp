@@ -6,10 +6,12 @@
 #include "colortransfer.h"
 #include "contrast.h"
 #include "controls.h"
+#include "passingcolor.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QShortcut>
+#include <QToolTip>
 
 TTintor::TTintor(QWidget *parent) : QWidget(parent)
 {
@@ -49,6 +51,14 @@ TTintor::TTintor(QWidget *parent) : QWidget(parent)
     bind(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this), &QShortcut::activated,
          &TTintor::CopyCSS);
     bind(new QShortcut(QKeySequence::Paste, this), &QShortcut::activated, &TTintor::PasteColor);
+    // No field edits with these, so they work wherever the focus is.
+    bind(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated,
+         &TTintor::ShowVerdictTip);
+    for (const auto &[digit, level] :
+         {std::pair{Qt::Key_3, Level3}, {Qt::Key_4, Level4_5}, {Qt::Key_7, Level7}}) {
+        connect(new QShortcut(QKeySequence(Qt::CTRL | digit), this), &QShortcut::activated, this,
+                [this, level = level] { CallHandler(this, [&] { ReachLevel(level); }); });
+    }
     new ColorDropTarget(this, {ui.RDec, ui.GDec, ui.BDec}, [this](const PageColors &colors) {
         CallHandler(this, [&] { ApplyColors(colors); });
     });
@@ -197,11 +207,31 @@ void TTintor::PasteColor()
     ApplyColors(ReadPastedColors(QApplication::clipboard()->mimeData()));
 }
 
-// The preview's tooltip, and what a screen reader reads for it.
+// The preview's tooltip, and what a screen reader reads for it and for each radio button.
 void TTintor::ShowVerdict()
 {
     const QString verdict = ContrastVerdict(FGRGB, BGRGB);
     ui.BColor->setToolTip(verdict);
     ui.FColor->setToolTip(verdict);
     ui.BColor->setAccessibleDescription(verdict);
+    ui.BGCheck->setAccessibleDescription(ContrastSummary(BGRGB, FGRGB, BGRGB));
+    ui.FGCheck->setAccessibleDescription(ContrastSummary(FGRGB, FGRGB, BGRGB));
+}
+
+void TTintor::ShowVerdictTip()
+{
+    QToolTip::showText(ui.BColor->mapToGlobal(ui.BColor->rect().center()), ui.BColor->toolTip(),
+                       ui.BColor, ui.BColor->rect());
+}
+
+// The nearest color is applied as "Set" applies typed values, through the bars.
+void TTintor::ReachLevel(ContrastLevel level)
+{
+    const bool background = ui.BGCheck->isChecked();
+    const RGBComponents &other = background ? FGRGB : BGRGB;
+    const std::optional<RGBComponents> nearest =
+        NearestPassingColor(chosenColor(), other, level, ColorStep != 1);
+    if (!nearest)
+        throw Exception(UnreachableLevelMessage(other, level));
+    ApplyColor(*nearest);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "colormodel.h"
+#include "contrast.h"
 #include "csscolor.h"
 #include "ui_tintor.h"
 
@@ -44,6 +45,10 @@ private:
     void CopyCSS();
     void PasteColor();
     void ShowVerdict();
+    // Readability on demand: the verdict as a tooltip for the keyboard, and the chosen color moved
+    // to the nearest one that reaches a contrast level.
+    void ShowVerdictTip();
+    void ReachLevel(ContrastLevel level);
 
     Ui::TTintor ui;
 };

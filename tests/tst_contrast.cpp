@@ -60,6 +60,8 @@ void ContrastTest::verdict_data()
         "AA fail, AAA fail");
     row("last step on the linear part", "#0A0A0A", "#000000", 1.060705, "1.06", "AA fail, AAA fail",
         "AA fail, AAA fail");
+    row("a hair below 4.5 is cut to 4.49 and fails", "#2671E5", "#060201", 4.499999999992, "4.49",
+        "AA fail, AAA fail", "AA pass, AAA fail");
     row("first step on the curved part", "#0B0B0B", "#000000", 1.066931, "1.06",
         "AA fail, AAA fail", "AA fail, AAA fail");
 }
@@ -83,7 +85,7 @@ void ContrastTest::verdict()
              "Contrast %3:1\n"
              "Normal text: %4\n"
              "Large text: %5\n"
-             "Ctrl+C copies the code, Ctrl+Shift+C both as CSS, Ctrl+V pastes a code"_s.arg(
+             "Ctrl+3, Ctrl+4, Ctrl+7 reach 3:1, 4.5:1, 7:1; F1 shows this"_s.arg(
                  text, background, shown, normal, large));
 }
 

@@ -403,12 +403,11 @@ void TransferTest::verdictFollowsTheStoredColors()
         QCOMPARE(accessible(preview, QAccessible::Name), "Preview");
     };
     check(u"Text #FFFFFF on background #000000"_s, u"Contrast 21.00:1"_s);
-    QCOMPARE(verdictOf(t),
-             u"Text #FFFFFF on background #000000\n"
-             "Contrast 21.00:1\n"
-             "Normal text: AA pass, AAA pass\n"
-             "Large text: AA pass, AAA pass\n"
-             "Ctrl+C copies the code, Ctrl+Shift+C both as CSS, Ctrl+V pastes a code"_s);
+    QCOMPARE(verdictOf(t), u"Text #FFFFFF on background #000000\n"
+                           "Contrast 21.00:1\n"
+                           "Normal text: AA pass, AAA pass\n"
+                           "Large text: AA pass, AAA pass\n"
+                           "Ctrl+3, Ctrl+4, Ctrl+7 reach 3:1, 4.5:1, 7:1; F1 shows this"_s);
 
     // A bar, then "Set".
     t.bar("RScroll")->setValue(0x77);

@@ -1,0 +1,175 @@
+// Checks over every color, too slow for a sanitizer build: that the verdict's ratio and its
+// pass or fail agree for every pair near a threshold, and that the nearest passing color is the
+// one an exhaustive search finds.
+
+#include "contrast.h"
+#include "passingcolor.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+// The textbook formulas, in double precision, written apart from the program's.
+double linear(int c)
+{
+    const double v = c / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+RGBComponents colorOf(std::uint32_t code)
+{
+    return {int(code >> 16), int((code >> 8) & 0xFF), int(code & 0xFF)};
+}
+
+struct Lab
+{
+    double L, a, b;
+};
+
+Lab oklab(const RGBComponents &color)
+{
+    const double r = linear(color[0]), g = linear(color[1]), b = linear(color[2]);
+    const double l = std::cbrt(0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b);
+    const double m = std::cbrt(0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b);
+    const double s = std::cbrt(0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b);
+    return {0.2104542553 * l + 0.7936177850 * m - 0.0040720468 * s,
+            1.9779984951 * l - 2.4285922050 * m + 0.4505937099 * s,
+            0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * s};
+}
+
+// The definition, tried on every candidate.
+std::optional<RGBComponents> exhaustiveNearest(const RGBComponents &chosen,
+                                               const RGBComponents &other, ContrastLevel level,
+                                               bool webSafe)
+{
+    if (ReachesLevel(chosen, other, level))
+        return chosen;
+    const bool gray = chosen[0] == chosen[1] && chosen[1] == chosen[2];
+    const Lab from = oklab(chosen);
+    std::vector<std::pair<double, std::uint32_t>> passing;
+    for (std::uint32_t code = 0; code < (1u << 24); ++code) {
+        const RGBComponents x = colorOf(code);
+        if ((webSafe && (x[0] % 51 || x[1] % 51 || x[2] % 51)) ||
+            (gray && (x[0] != x[1] || x[1] != x[2])) || !ReachesLevel(x, other, level))
+            continue;
+        const Lab to = oklab(x);
+        const double dL = to.L - from.L, da = to.a - from.a, db = to.b - from.b;
+        passing.emplace_back(std::sqrt(dL * dL + 16 * (da * da + db * db)), code);
+    }
+    if (passing.empty())
+        return std::nullopt;
+    const double least = std::min_element(passing.begin(), passing.end())->first;
+    std::uint32_t best = UINT32_MAX;
+    for (const auto &[d, code] : passing)
+        if (d <= least + 1e-9)
+            best = std::min(best, code);
+    return colorOf(best);
+}
+} // namespace
+
+class ExhaustiveTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void verdictAgreesWithItsRatioAtEveryThreshold();
+    void nearestIsWhatAnExhaustiveSearchFinds_data();
+    void nearestIsWhatAnExhaustiveSearchFinds();
+};
+
+// Every pair whose ratio lies within 1e-6 of 3, 4.5 or 7, found by sorting the luminances of all
+// colors: the ratio shown and the verdict beside it must agree, and where the double-precision
+// ratio is clearly on one side of the threshold, the verdict must be on that side too.
+void ExhaustiveTest::verdictAgreesWithItsRatioAtEveryThreshold()
+{
+    std::vector<double> lin(256);
+    for (int c = 0; c < 256; ++c)
+        lin[c] = linear(c);
+    std::vector<std::pair<double, std::uint32_t>> luminances(1u << 24);
+    for (std::uint32_t code = 0; code < (1u << 24); ++code)
+        luminances[code] = {0.2126 * lin[code >> 16] + 0.7152 * lin[(code >> 8) & 0xFF] +
+                                0.0722 * lin[code & 0xFF],
+                            code};
+    std::sort(luminances.begin(), luminances.end());
+
+    qint64 pairs = 0, clearlyDecided = 0;
+    for (const ContrastLevel level : {Level3, Level4_5, Level7}) {
+        const double threshold = level / 100.0;
+        for (const auto &[lighter, lighterCode] : luminances) {
+            // The darker colors whose ratio with this one lies within 1e-6 of the threshold.
+            const double least = (lighter + 0.05) / (threshold + 1e-6) - 0.05;
+            const double most = (lighter + 0.05) / (threshold - 1e-6) - 0.05;
+            auto it = std::lower_bound(luminances.begin(), luminances.end(),
+                                       std::pair{least, std::uint32_t(0)});
+            for (; it != luminances.end() && it->first <= most; ++it) {
+                const RGBComponents a = colorOf(lighterCode), b = colorOf(it->second);
+                const int shown = ContrastHundredths(a, b);
+                const bool passes = ReachesLevel(a, b, level);
+                ++pairs;
+                if ((shown >= level) != passes)
+                    QFAIL(qPrintable(QStringLiteral("%1 on %2 shows %3 and %4")
+                                         .arg(RGBToHexText(a[0], a[1], a[2]),
+                                              RGBToHexText(b[0], b[1], b[2]), RatioText(shown),
+                                              passes ? "passes" : "fails")));
+                const double ratio = (lighter + 0.05) / (it->first + 0.05);
+                if (std::abs(ratio - threshold) > 1e-9) {
+                    ++clearlyDecided;
+                    if (passes != (ratio > threshold))
+                        QFAIL(qPrintable(QStringLiteral("%1 on %2, ratio %3, %4")
+                                             .arg(RGBToHexText(a[0], a[1], a[2]),
+                                                  RGBToHexText(b[0], b[1], b[2]),
+                                                  QString::number(ratio, 'g', 17),
+                                                  passes ? "passes" : "fails")));
+                }
+            }
+        }
+    }
+    qInfo("%lld pairs within 1e-6 of a threshold, %lld of them more than 1e-9 away", pairs,
+          clearlyDecided);
+    QVERIFY(pairs > 1'000'000);
+    // The pair whose ratio is 4.4999999999921: shown as 4.49, and failing.
+    const RGBComponents text{0x26, 0x71, 0xE5}, background{0x06, 0x02, 0x01};
+    QVERIFY(ContrastVerdict(text, background)
+                .contains(QStringLiteral("Contrast 4.49:1\n"
+                                         "Normal text: AA fail")));
+}
+
+void ExhaustiveTest::nearestIsWhatAnExhaustiveSearchFinds_data()
+{
+    QTest::addColumn<RGBComponents>("chosen");
+    QTest::addColumn<RGBComponents>("other");
+    QTest::addColumn<bool>("webSafe");
+
+    QRandomGenerator random(20261215);
+    const auto pick = [&] { return int(random.bounded(256)); };
+    for (int i = 0; i < 8; ++i)
+        QTest::addRow("all colors, pair %d", i) << RGBComponents{pick(), pick(), pick()}
+                                                << RGBComponents{pick(), pick(), pick()} << false;
+    for (int i = 0; i < 4; ++i) {
+        const int gray = pick();
+        QTest::addRow("a gray, pair %d", i)
+            << RGBComponents{gray, gray, gray} << RGBComponents{pick(), pick(), pick()} << false;
+    }
+    for (int i = 0; i < 4; ++i)
+        QTest::addRow("web-safe, pair %d", i)
+            << RGBComponents{pick() / 51 * 51, pick() / 51 * 51, pick() / 51 * 51}
+            << RGBComponents{pick(), pick(), pick()} << true;
+}
+
+void ExhaustiveTest::nearestIsWhatAnExhaustiveSearchFinds()
+{
+    QFETCH(RGBComponents, chosen);
+    QFETCH(RGBComponents, other);
+    QFETCH(bool, webSafe);
+
+    for (const ContrastLevel level : {Level3, Level4_5, Level7})
+        QCOMPARE(NearestPassingColor(chosen, other, level, webSafe),
+                 exhaustiveNearest(chosen, other, level, webSafe));
+}
+
+QTEST_GUILESS_MAIN(ExhaustiveTest)
+#include "tst_exhaustive.moc"

@@ -1,0 +1,180 @@
+#include "application.h"
+#include "tintortest.h"
+
+#include <QAccessible>
+#include <QScreen>
+#include <QToolTip>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// Sets the chosen color by typing its channels and pressing "Set".
+void setChosen(TintorWindow &t, const RGBComponents &color)
+{
+    for (int channel = 0; channel < 3; ++channel)
+        TintorWindow::type(t.fields()[channel], QString::number(color[channel]));
+    QVERIFY(!t.pressSet());
+}
+
+QString description(QWidget *control)
+{
+    return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Description);
+}
+} // namespace
+
+class ReadabilityTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InitializeApplication(*qApp); }
+    void keysReachALevel_data();
+    void keysReachALevel();
+    void anUnreachableLevelIsReportedAndChangesNothing();
+    void f1ShowsTheVerdictAtThePreview();
+    void radioButtonsDescribeTheirColors();
+};
+
+void ReadabilityTest::keysReachALevel_data()
+{
+    QTest::addColumn<bool>("textColor");
+    QTest::addColumn<bool>("webSafe");
+    QTest::addColumn<RGBComponents>("other");
+    QTest::addColumn<RGBComponents>("chosen");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("reached");
+
+    const RGBComponents white{255, 255, 255};
+    QTest::newRow("Ctrl+4 on a bar: the lightest gray that passes AA")
+        << false << false << white << RGBComponents{119, 119, 119} << u"GScroll"_s << int(Qt::Key_4)
+        << u"#767676"_s;
+    QTest::newRow("Ctrl+7 in a field") << false << false << white << RGBComponents{119, 119, 119}
+                                       << u"RDec"_s << int(Qt::Key_7) << u"#595959"_s;
+    QTest::newRow("Ctrl+4 for the text color keeps its hue")
+        << true << false << white << RGBComponents{255, 0, 0} << u"BDec"_s << int(Qt::Key_4)
+        << u"#EE0000"_s;
+    QTest::newRow("Ctrl+3 for a gray on itself")
+        << true << false << RGBComponents{128, 128, 128} << RGBComponents{128, 128, 128}
+        << u"FGCheck"_s << int(Qt::Key_3) << u"#373737"_s;
+    QTest::newRow("web-safe: the nearest web-safe gray")
+        << false << true << white << RGBComponents{153, 153, 153} << u"RScroll"_s << int(Qt::Key_4)
+        << u"#666666"_s;
+    QTest::newRow("already there: nothing moves")
+        << true << false << white << RGBComponents{0, 0, 0} << u"GDec"_s << int(Qt::Key_7)
+        << u"#000000"_s;
+}
+
+void ReadabilityTest::keysReachALevel()
+{
+    QFETCH(bool, textColor);
+    QFETCH(bool, webSafe);
+    QFETCH(RGBComponents, other);
+    QFETCH(RGBComponents, chosen);
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(QString, reached);
+
+    TintorWindow t;
+    if (webSafe)
+        QTest::mouseClick(t.find<QCheckBox>("WSColor"), Qt::LeftButton);
+    QTest::mouseClick(t.radio(textColor ? "BGCheck" : "FGCheck"), Qt::LeftButton);
+    setChosen(t, other);
+    QTest::mouseClick(t.radio(textColor ? "FGCheck" : "BGCheck"), Qt::LeftButton);
+    setChosen(t, chosen);
+    QWidget *control = t.find<QWidget>(qPrintable(focus));
+    control->setFocus(Qt::MouseFocusReason);
+    const QString fieldText = t.field("GDec")->text();
+    QSignalSpy moved(t.bar("RScroll"), &QScrollBar::valueChanged);
+
+    QVERIFY(
+        !answerMessageBox([&] { QTest::keyClick(control, Qt::Key(key), Qt::ControlModifier); }));
+
+    const QColor color = QColor::fromString(reached);
+    const RGBComponents expected{color.red(), color.green(), color.blue()};
+    QCOMPARE(t.text(textColor ? "FGHex" : "BGHex"), reached);
+    for (int channel = 0; channel < 3; ++channel) {
+        QCOMPARE(t.bars()[channel]->value(), expected[channel] / ColorStep);
+        QCOMPARE(t.fields()[channel]->text(), QString::number(expected[channel]));
+    }
+    if (textColor)
+        QVERIFY(t.sampleWordDrawnIn(color));
+    else
+        QCOMPARE(t.swatchFill(), color);
+    const QStringList verdict = t.find<QWidget>("BColor")->toolTip().split(u'\n');
+    QVERIFY(verdict.value(0).contains(reached));
+    const QString passes = key == Qt::Key_3   ? u"Large text: AA pass"_s
+                           : key == Qt::Key_4 ? u"Normal text: AA pass"_s
+                                              : u"Normal text: AA pass, AAA pass"_s;
+    QVERIFY2(verdict.value(2).startsWith(passes) || verdict.value(3).startsWith(passes),
+             qPrintable(verdict.join(u" / "_s)));
+    if (reached == RGBToHexText(chosen[0], chosen[1], chosen[2])) {
+        QCOMPARE(moved.count(), 0);
+        QCOMPARE(t.field("GDec")->text(), fieldText);
+    }
+    QCOMPARE(QApplication::focusWidget(), control);
+}
+
+void ReadabilityTest::anUnreachableLevelIsReportedAndChangesNothing()
+{
+    TintorWindow t;
+    setChosen(t, {51, 102, 153});
+    QTest::mouseClick(t.radio("FGCheck"), Qt::LeftButton);
+    setChosen(t, {255, 51, 0});
+
+    const auto box = answerMessageBox(
+        [&] { QTest::keyClick(t.bar("BScroll"), Qt::Key_7, Qt::ControlModifier); });
+    QVERIFY(box);
+    QCOMPARE(box->text, "No color reaches 7:1 against #336699: the most is 5.99:1, with #FFFFFF.");
+    QCOMPARE(box->icon, QMessageBox::Critical);
+    QCOMPARE(t.text("FGHex"), "#FF3300");
+    QCOMPARE(t.text("BGHex"), "#336699");
+    QCOMPARE(t.bar("GScroll")->value(), 51);
+}
+
+void ReadabilityTest::f1ShowsTheVerdictAtThePreview()
+{
+    TintorWindow t;
+    QWidget *preview = t.find<QWidget>("BColor");
+    QLineEdit *field = t.field("GDec");
+    field->setFocus(Qt::MouseFocusReason);
+    QVERIFY(!QToolTip::isVisible());
+
+    QTest::keyClick(field, Qt::Key_F1);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), preview->toolTip());
+    QVERIFY(QToolTip::text().startsWith(u"Text #FFFFFF on background #000000\nContrast 21.00:1"_s));
+    // The tip lies over the preview, and wholly on the screen.
+    QWidget *tip = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->inherits("QTipLabel") && widget->isVisible())
+            tip = widget;
+    QVERIFY(tip);
+    const QRect onScreen = tip->geometry();
+    QVERIFY(preview->screen()->geometry().contains(onScreen));
+    QVERIFY(QRect(preview->mapToGlobal(QPoint()), preview->size()).intersects(onScreen));
+    // The field kept the focus and its text.
+    QCOMPARE(QApplication::focusWidget(), field);
+    QCOMPARE(field->text(), "0");
+    QToolTip::hideText();
+}
+
+void ReadabilityTest::radioButtonsDescribeTheirColors()
+{
+    TintorWindow t;
+    QCOMPARE(description(t.radio("BGCheck")),
+             "#000000. Contrast 21.00:1. Normal text: AA pass, AAA pass. "
+             "Large text: AA pass, AAA pass.");
+    setChosen(t, {51, 102, 153});
+    QTest::mouseClick(t.radio("FGCheck"), Qt::LeftButton);
+    setChosen(t, {255, 51, 0});
+    const QString verdict = u"Contrast 1.63:1. Normal text: AA fail, AAA fail. "
+                            "Large text: AA fail, AAA fail."_s;
+    QCOMPARE(description(t.radio("BGCheck")), u"#336699. "_s + verdict);
+    QCOMPARE(description(t.radio("FGCheck")), u"#FF3300. "_s + verdict);
+    QCOMPARE(QAccessible::queryAccessibleInterface(t.radio("FGCheck"))->text(QAccessible::Name),
+             "Text color (FGCOLOR)");
+}
+
+QTEST_MAIN(ReadabilityTest)
+#include "tst_readability.moc"
