@@ -151,7 +151,8 @@ void ReadabilityTest::f1ShowsTheVerdictAtThePreview()
             tip = widget;
     QVERIFY(tip);
     const QRect onScreen = tip->geometry();
-    QVERIFY(preview->screen()->geometry().contains(onScreen));
+    // At a fractional scale the screen's edge falls inside a pixel: allow that pixel.
+    QVERIFY(preview->screen()->geometry().adjusted(-1, -1, 1, 1).contains(onScreen));
     QVERIFY(QRect(preview->mapToGlobal(QPoint()), preview->size()).intersects(onScreen));
     // The field kept the focus and its text.
     QCOMPARE(QApplication::focusWidget(), field);
