@@ -232,6 +232,62 @@ class RealWindowTest(ChannelBarScenarios, unittest.TestCase):
             "the verdict for white on #777777")
         self.assertEqual(t.find("Preview").name, "Preview")
 
+    def test_keys_reach_a_contrast_level(self):
+        t = self.tintor
+        t.type_into("Red value", "119")
+        t.type_into("Green value", "119")
+        t.type_into("Blue value", "119")
+        t.click("Set")
+        self.assert_shows((119, 119, 119), ("119", "119", "119"), "#777777", "#FFFFFF")
+        # From a field, then from a bar.
+        t.click("Green value")
+        t.keys("ctrl+4")
+        self.assert_shows((118, 118, 118), ("118", "118", "118"), "#767676", "#FFFFFF")
+        self.assert_preview((118, 118, 118), (255, 255, 255))
+        t.click(TEXT_COLOR)
+        t.click(BACKGROUND)
+        t.keys("ctrl+7")
+        self.assert_shows((89, 89, 89), ("89", "89", "89"), "#595959", "#FFFFFF")
+        t.click_at(*self.bar_part("Red", 0.98))
+        self.assert_shows((90, 89, 89), ("90", "89", "89"), "#5A5959", "#FFFFFF")
+        # No longer a gray: its tint is kept, as a change of hue counts four times one of
+        # lightness.
+        t.keys("ctrl+7")
+        self.assert_shows((89, 88, 88), ("89", "88", "88"), "#595858", "#FFFFFF")
+        wait_for(lambda: t.find("Preview").description.split("\n")[2:4] == [
+            "Normal text: AA pass, AAA pass", "Large text: AA pass, AAA pass"],
+            "the verdict to pass AAA")
+
+    def test_f1_and_the_radio_buttons_tell_the_verdict(self):
+        t = self.tintor
+        background, text = t.find(BACKGROUND), t.find(TEXT_COLOR)
+        t.type_into("Red value", "51")
+        t.type_into("Green value", "102")
+        t.type_into("Blue value", "153")
+        t.click("Set")
+        verdict = "Contrast 5.99:1. Normal text: AA pass, AAA fail. Large text: AA pass, AAA pass."
+        wait_for(lambda: background.description == "#336699. " + verdict,
+                 "the background's description")
+        self.assertEqual(text.description, "#FFFFFF. " + verdict)
+        self.assertEqual((background.name, text.name), (BACKGROUND, TEXT_COLOR))
+
+        t.click("Blue value")
+        t.keys("F1")
+        tip = t.find(t.find("Preview").description, "tool tip")
+        self.assertTrue(t.has_state(tip, t.atspi.STATE_SHOWING))
+        self.assertTrue(tip.name.startswith("Text #FFFFFF on background #336699\nContrast 5.99:1"))
+        box, screen = t.extents(tip), desktop.xdotool("getdisplaygeometry").split()
+        preview = t.extents(t.find("Preview"))
+        self.assertTrue(0 <= box.x and box.x + box.width <= int(screen[0]) and
+                        0 <= box.y and box.y + box.height <= int(screen[1]), "fully on screen")
+        self.assertTrue(box.x < preview.x + preview.width and preview.x < box.x + box.width and
+                        box.y < preview.y + preview.height and preview.y < box.y + box.height,
+                        "at the preview")
+        self.assertEqual(t.focused(), "Blue value")
+        # Like any tooltip, it goes at the next click.
+        t.click("Red value")
+        wait_for(lambda: not t.has_state(tip, t.atspi.STATE_SHOWING), "the tip to close")
+
     def test_closing_the_window_ends_the_program_with_zero(self):
         desktop.run(["wmctrl", "-i", "-c", self.tintor.window_id])
         self.assertEqual(self.tintor.process.wait(timeout=10), 0)
