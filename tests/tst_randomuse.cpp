@@ -3,6 +3,7 @@
 
 #include "application.h"
 #include "fuzz/oracle.h"
+#include "nearestoracle.h"
 #include "tintortest.h"
 
 #include <QClipboard>
@@ -16,12 +17,13 @@ using namespace Qt::StringLiterals;
 namespace {
 struct Action
 {
-    enum Kind { Drag, Arrow, Trough, Key, Choose, WebSafe, Type, Set, Copy, Paste, Drop };
+    enum Kind { Drag, Arrow, Trough, Key, Choose, WebSafe, Type, Set, Copy, Paste, Drop, Reach };
     Kind kind = Set;
     int channel = 0;
     int param = 0; // Drag: where to, in hundredths of the bar; Arrow, Trough: -1 or +1;
                    // Key: the key; Choose: 0 background, 1 text color; Copy: 1 for CSS;
-                   // Paste, Drop: 1 to carry color data rather than text.
+                   // Paste, Drop: 1 to carry color data rather than text;
+                   // Reach: the level, pressed in the channel's field when text is "field".
     QString text;  // Type: what is typed; Paste, Drop: the text carried.
     // Paste, Drop: the color carried for the chosen target, or those that declarations name for
     // the background and the text; with none, the refusal expected of a paste.
@@ -145,6 +147,29 @@ struct Model
         }
     }
 
+    // The nearest color that reaches the level, as the definition finds it, stands on the bars;
+    // with none, the report names the most that black or white gives.
+    void reach(ContrastLevel level)
+    {
+        const RGBComponents &chosen = backgroundActive ? background : text;
+        const RGBComponents &other = backgroundActive ? text : background;
+        const std::optional<RGBComponents> nearest =
+            oracle::nearestPassing(chosen, other, level, webSafe);
+        if (!nearest) {
+            const int black = ContrastHundredths({0, 0, 0}, other);
+            const int white = ContrastHundredths({255, 255, 255}, other);
+            error = u"No color reaches %1:1 against %2: the most is %3.%4:1, with %5."_s
+                        .arg(level == Level4_5 ? u"4.5"_s : QString::number(level / 100))
+                        .arg(backgroundActive ? textHex : backgroundHex)
+                        .arg(std::max(black, white) / 100)
+                        .arg(std::max(black, white) % 100, 2, 10, QChar(u'0'))
+                        .arg(white > black ? u"#FFFFFF"_s : u"#000000"_s);
+            return;
+        }
+        for (int channel = 0; channel < 3; ++channel)
+            moveTo(channel, (*nearest)[channel] / step);
+    }
+
     void set()
     {
         for (int channel = 0; channel < 3; ++channel) {
@@ -163,7 +188,8 @@ Action randomAction(std::mt19937 &random)
 {
     const auto pick = [&](int count) { return int(random() % unsigned(count)); };
     Action action;
-    action.kind = Action::Kind(pick(11));
+    // The contrast keys search all colors in the model: rarer, to keep the run short.
+    action.kind = pick(80) == 0 ? Action::Reach : Action::Kind(pick(11));
     action.channel = pick(3);
     switch (action.kind) {
     case Action::Drag:
@@ -189,6 +215,10 @@ Action randomAction(std::mt19937 &random)
     }
     case Action::Copy:
         action.param = pick(2);
+        break;
+    case Action::Reach:
+        action.param = std::array{Level3, Level4_5, Level7}[pick(3)];
+        action.text = pick(2) ? u"field"_s : u"bar"_s;
         break;
     case Action::Paste:
     case Action::Drop: {
@@ -382,6 +412,25 @@ void performAction(TintorWindow &t, Model &model, const Action &action)
         if (QApplication::clipboard()->text() != expected)
             model.error =
                 u"copied '%1', expected '%2'"_s.arg(QApplication::clipboard()->text(), expected);
+        break;
+    }
+    case Action::Reach: {
+        QWidget *control =
+            action.text == u"field" ? static_cast<QWidget *>(t.fields()[action.channel]) : bar;
+        control->setFocus(Qt::MouseFocusReason);
+        const Qt::Key digit = std::map<int, Qt::Key>{
+            {Level3, Qt::Key_3},
+            {Level4_5, Qt::Key_4},
+            {Level7, Qt::Key_7}}.at(action.param);
+        const auto box =
+            answerMessageBox([&] { QTest::keyClick(control, digit, Qt::ControlModifier); });
+        model.error.reset();
+        model.reach(ContrastLevel(action.param));
+        if (box.has_value() != model.error.has_value() || (box && box->text != *model.error))
+            model.error = u"expected %1, saw %2"_s.arg(model.error.value_or(u"no error"_s),
+                                                       box ? box->text : u"no error"_s);
+        else
+            model.error.reset();
         break;
     }
     case Action::Paste:
