@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QScrollBar>
 
 #include <exception>
@@ -27,9 +28,11 @@ void InitializeApplication(QApplication &app)
     app.setLayoutDirection(Qt::LeftToRight);
     // Ties the running windows to the installed desktop entry and its icon.
     app.setDesktopFileName(QStringLiteral(TINTOR_APP_ID));
+    // Read as PNG by name: a file left for Qt to recognise would have it load every image format
+    // plugin, a few hundred kilobytes, to ask each whether it reads the file.
     QIcon icon;
-    icon.addFile(QStringLiteral(":/icons/tintor-16.png"));
-    icon.addFile(QStringLiteral(":/icons/tintor-32.png"));
+    icon.addPixmap(QPixmap(QStringLiteral(":/icons/tintor-16.png"), "PNG"));
+    icon.addPixmap(QPixmap(QStringLiteral(":/icons/tintor-32.png"), "PNG"));
     app.setWindowIcon(icon);
 }
 
