@@ -1,6 +1,6 @@
 #include "contrast.h"
 
-#include <QStringList>
+#include <QStringBuilder>
 
 #include <algorithm>
 #include <array>
@@ -34,15 +34,6 @@ QString passOrFail(bool passes)
     return passes ? QStringLiteral("pass") : QStringLiteral("fail");
 }
 
-// The ratio, then normal and large text at AA and AAA, one sentence each without its period.
-QStringList verdictLines(const RGBComponents &text, const RGBComponents &background)
-{
-    const int hundredths = ContrastHundredths(text, background);
-    const auto reaches = [&](ContrastLevel level) { return passOrFail(hundredths >= level); };
-    return {QStringLiteral("Contrast %1:1").arg(RatioText(hundredths)),
-            QStringLiteral("Normal text: AA %1, AAA %2").arg(reaches(Level4_5), reaches(Level7)),
-            QStringLiteral("Large text: AA %1, AAA %2").arg(reaches(Level3), reaches(Level4_5))};
-}
 } // namespace
 
 double ContrastRatio(const RGBComponents &text, const RGBComponents &background)
@@ -69,18 +60,26 @@ QString RatioText(int hundredths)
     return QStringLiteral("%1.%2").arg(hundredths / 100).arg(hundredths % 100, 2, 10, QChar(u'0'));
 }
 
-QString ContrastVerdict(const RGBComponents &text, const RGBComponents &background)
+QStringList ContrastVerdictLines(const RGBComponents &text, const RGBComponents &background)
 {
-    return QStringLiteral("Text %1 on background %2\n%3\n"
-                          "Ctrl+3, Ctrl+4, Ctrl+7 reach 3:1, 4.5:1, 7:1; F1 shows this")
-        .arg(RGBToHexText(text[0], text[1], text[2]),
-             RGBToHexText(background[0], background[1], background[2]),
-             verdictLines(text, background).join(u'\n'));
+    const int hundredths = ContrastHundredths(text, background);
+    const auto reaches = [&](ContrastLevel level) { return passOrFail(hundredths >= level); };
+    return {QStringLiteral("Text %1 on background %2")
+                .arg(RGBToHexText(text[0], text[1], text[2]),
+                     RGBToHexText(background[0], background[1], background[2])),
+            QStringLiteral("Contrast %1:1").arg(RatioText(hundredths)),
+            QStringLiteral("Normal text: AA %1, AAA %2").arg(reaches(Level4_5), reaches(Level7)),
+            QStringLiteral("Large text: AA %1, AAA %2").arg(reaches(Level3), reaches(Level4_5)),
+            QStringLiteral("Ctrl+3, Ctrl+4, Ctrl+7 reach 3:1, 4.5:1, 7:1; F1 shows this")};
 }
 
-QString ContrastSummary(const RGBComponents &color, const RGBComponents &text,
-                        const RGBComponents &background)
+QString ContrastVerdict(const RGBComponents &text, const RGBComponents &background)
 {
-    return RGBToHexText(color[0], color[1], color[2]) + QStringLiteral(". ") +
-           verdictLines(text, background).join(QStringLiteral(". ")) + u'.';
+    return ContrastVerdictLines(text, background).join(u'\n');
+}
+
+QString ContrastSummary(const RGBComponents &color, const QStringList &verdictLines)
+{
+    return RGBToHexText(color[0], color[1], color[2]) % QStringLiteral(". ") % verdictLines[1] %
+           QStringLiteral(". ") % verdictLines[2] % QStringLiteral(". ") % verdictLines[3] % u'.';
 }

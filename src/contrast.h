@@ -3,6 +3,7 @@
 #include "colormodel.h"
 
 #include <QString>
+#include <QStringList>
 
 // The contrast of text on a background as WCAG 2 defines it, from 1 (none) to 21 (black on
 // white), and what it means for readability.
@@ -27,9 +28,9 @@ QString RatioText(int hundredths);
 
 // The verdict, one line each: the two codes, the ratio, the AA and AAA verdicts for normal and for
 // large text, and the keys that reach a level and show the verdict.
+QStringList ContrastVerdictLines(const RGBComponents &text, const RGBComponents &background);
 QString ContrastVerdict(const RGBComponents &text, const RGBComponents &background);
 
-// What a screen reader hears with a color's radio button: its code, then the ratio and the
-// verdicts, each ended with a period.
-QString ContrastSummary(const RGBComponents &color, const RGBComponents &text,
-                        const RGBComponents &background);
+// What a screen reader hears with a color's radio button: its code, then the ratio and the two
+// verdicts of the verdict's lines, each ended with a period.
+QString ContrastSummary(const RGBComponents &color, const QStringList &verdictLines);

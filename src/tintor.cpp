@@ -210,12 +210,13 @@ void TTintor::PasteColor()
 // The preview's tooltip, and what a screen reader reads for it and for each radio button.
 void TTintor::ShowVerdict()
 {
-    const QString verdict = ContrastVerdict(FGRGB, BGRGB);
+    const QStringList lines = ContrastVerdictLines(FGRGB, BGRGB);
+    const QString verdict = lines.join(u'\n');
     ui.BColor->setToolTip(verdict);
     ui.FColor->setToolTip(verdict);
     ui.BColor->setAccessibleDescription(verdict);
-    ui.BGCheck->setAccessibleDescription(ContrastSummary(BGRGB, FGRGB, BGRGB));
-    ui.FGCheck->setAccessibleDescription(ContrastSummary(FGRGB, FGRGB, BGRGB));
+    ui.BGCheck->setAccessibleDescription(ContrastSummary(BGRGB, lines));
+    ui.FGCheck->setAccessibleDescription(ContrastSummary(FGRGB, lines));
 }
 
 void TTintor::ShowVerdictTip()
