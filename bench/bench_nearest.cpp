@@ -32,7 +32,7 @@ int main()
                 QElapsedTimer clock;
                 clock.start();
                 found += NearestPassingColor(chosen, other, level, webSafe).has_value();
-                times.push_back(clock.nsecsElapsed() / 1e6);
+                times.push_back(double(clock.nsecsElapsed()) / 1e6);
             }
         }
         std::sort(times.begin(), times.end());

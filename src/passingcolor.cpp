@@ -211,7 +211,7 @@ QString UnreachableLevelMessage(const RGBComponents &other, ContrastLevel level)
     const int withWhite = ContrastHundredths(white, other);
     const bool whiteIsMore = withWhite > withBlack;
     return QStringLiteral("No color reaches %1:1 against %2: the most is %3:1, with %4.")
-        .arg(QString::number(level / 100.0), RGBToHexText(other[0], other[1], other[2]),
+        .arg(QString::number(int(level) / 100.0), RGBToHexText(other[0], other[1], other[2]),
              RatioText(std::max(withBlack, withWhite)),
              whiteIsMore ? QStringLiteral("#FFFFFF") : QStringLiteral("#000000"));
 }

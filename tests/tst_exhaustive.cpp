@@ -43,7 +43,7 @@ void ExhaustiveTest::verdictAgreesWithItsRatioAtEveryThreshold()
 
     qint64 pairs = 0, clearlyDecided = 0;
     for (const ContrastLevel level : {Level3, Level4_5, Level7}) {
-        const double threshold = level / 100.0;
+        const double threshold = int(level) / 100.0;
         for (const auto &[lighter, lighterCode] : luminances) {
             // The darker colors whose ratio with this one lies within 1e-6 of the threshold.
             const double least = (lighter + 0.05) / (threshold + 1e-6) - 0.05;

@@ -55,6 +55,9 @@ struct Action
             return u"press Set"_s;
         case Copy:
             return param ? u"press Ctrl+Shift+C"_s : u"press Ctrl+C"_s;
+        case Reach:
+            return u"press Ctrl+%1 in the %2 %3"_s.arg(param / 100)
+                .arg(channels[channel], text == u"field" ? "field" : "bar");
         case Paste:
         case Drop:
             return u"%1 %2"_s.arg(kind == Paste ? u"paste"_s : u"drop"_s,
@@ -330,6 +333,17 @@ void perform(TintorWindow &t, Model &model, const Action &action)
         model.error = u"the window is not active again"_s;
 }
 
+// The report the model expects, in model.error, against the one the window showed: the model's
+// error is left only where they differ.
+void compareReports(Model &model, const std::optional<ErrorBox> &box)
+{
+    if (box.has_value() != model.error.has_value() || (box && box->text != *model.error))
+        model.error = u"expected %1, saw %2"_s.arg(model.error.value_or(u"no error"_s),
+                                                   box ? box->text : u"no error"_s);
+    else
+        model.error.reset();
+}
+
 void performAction(TintorWindow &t, Model &model, const Action &action)
 {
     QScrollBar *bar = t.bars()[action.channel];
@@ -391,11 +405,7 @@ void performAction(TintorWindow &t, Model &model, const Action &action)
         const auto box = t.pressSet();
         model.error.reset();
         model.set();
-        if (box.has_value() != model.error.has_value() || (box && box->text != *model.error))
-            model.error = u"expected %1, saw %2"_s.arg(model.error.value_or(u"no error"_s),
-                                                       box ? box->text : u"no error"_s);
-        else
-            model.error.reset();
+        compareReports(model, box);
         break;
     }
     case Action::Copy: {
@@ -426,11 +436,7 @@ void performAction(TintorWindow &t, Model &model, const Action &action)
             answerMessageBox([&] { QTest::keyClick(control, digit, Qt::ControlModifier); });
         model.error.reset();
         model.reach(ContrastLevel(action.param));
-        if (box.has_value() != model.error.has_value() || (box && box->text != *model.error))
-            model.error = u"expected %1, saw %2"_s.arg(model.error.value_or(u"no error"_s),
-                                                       box ? box->text : u"no error"_s);
-        else
-            model.error.reset();
+        compareReports(model, box);
         break;
     }
     case Action::Paste:
