@@ -7,9 +7,24 @@
 #include <cmath>
 
 namespace {
-// Each channel's share of light, linearised, in extended precision.
-const std::array<long double, 256> &linearChannels()
+// Relative luminance plus the 0.05 of flare, both times 10,000: the weights 0.2126, 0.7152 and
+// 0.0722 become whole numbers, so white gives exactly 10,500 and black exactly 500.
+long double scaledLuminance(const RGBComponents &color)
 {
+    const auto &linear = LinearChannels();
+    return 2126 * linear[color[0]] + 7152 * linear[color[1]] + 722 * linear[color[2]] + 500;
+}
+
+QString passOrFail(bool passes)
+{
+    return passes ? QStringLiteral("pass") : QStringLiteral("fail");
+}
+
+} // namespace
+
+const std::array<long double, 256> &LinearChannels()
+{
+    // Worked out once, in extended precision.
     static const std::array<long double, 256> table = [] {
         std::array<long double, 256> linear{};
         for (int c = 0; c < 256; ++c) {
@@ -20,21 +35,6 @@ const std::array<long double, 256> &linearChannels()
     }();
     return table;
 }
-
-// Relative luminance plus the 0.05 of flare, both times 10,000: the weights 0.2126, 0.7152 and
-// 0.0722 become whole numbers, so white gives exactly 10,500 and black exactly 500.
-long double scaledLuminance(const RGBComponents &color)
-{
-    const auto &linear = linearChannels();
-    return 2126 * linear[color[0]] + 7152 * linear[color[1]] + 722 * linear[color[2]] + 500;
-}
-
-QString passOrFail(bool passes)
-{
-    return passes ? QStringLiteral("pass") : QStringLiteral("fail");
-}
-
-} // namespace
 
 double ContrastRatio(const RGBComponents &text, const RGBComponents &background)
 {

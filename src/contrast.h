@@ -5,8 +5,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 // The contrast of text on a background as WCAG 2 defines it, from 1 (none) to 21 (black on
 // white), and what it means for readability.
+
+// Each channel value's share of light, linearised as sRGB defines it: 0 for 0, 1 for 255.
+const std::array<long double, 256> &LinearChannels();
 
 double ContrastRatio(const RGBComponents &text, const RGBComponents &background);
 

@@ -15,13 +15,35 @@ bool isBlank(QChar c)
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
 }
 
-QStringView trimBlanks(QStringView text)
+QStringView trimmed(QStringView text, bool (*outer)(QChar))
 {
-    while (!text.isEmpty() && isBlank(text.front()))
+    while (!text.isEmpty() && outer(text.front()))
         text = text.sliced(1);
-    while (!text.isEmpty() && isBlank(text.back()))
+    while (!text.isEmpty() && outer(text.back()))
         text.chop(1);
     return text;
+}
+
+QStringView trimBlanks(QStringView text)
+{
+    return trimmed(text, isBlank);
+}
+
+// The words of a text, between blanks.
+QList<QStringView> words(QStringView text)
+{
+    QList<QStringView> found;
+    for (qsizetype i = 0; i < text.size();) {
+        if (isBlank(text[i])) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < text.size() && !isBlank(text[i]))
+            ++i;
+        found << text.sliced(start, i - start);
+    }
+    return found;
 }
 
 // CSS keywords are ASCII: only A to Z are folded, so that no other letter passes for one of them.
@@ -139,40 +161,34 @@ struct Arguments
 
 std::optional<Arguments> splitArguments(QStringView inside, bool commasAllowed)
 {
-    Arguments arguments;
-    QList<QStringView> values;
+    QList<QStringView> parts;
+    bool alphaGiven = false;
     if (inside.contains(u',')) {
         if (!commasAllowed)
             return std::nullopt;
-        values = inside.split(u',');
-        if (values.size() == 4)
-            arguments.alpha = values.takeLast();
+        parts = inside.split(u',');
+        alphaGiven = parts.size() == 4;
     } else {
         const QList<QStringView> halves = inside.split(u'/');
         if (halves.size() > 2)
             return std::nullopt;
-        for (QStringView word : halves[0].split(u' ', Qt::SkipEmptyParts)) {
-            for (QStringView part : word.split(u'\t', Qt::SkipEmptyParts))
-                values << part;
-        }
-        if (halves.size() == 2)
-            arguments.alpha = halves[1];
+        parts = words(halves[0]);
+        alphaGiven = halves.size() == 2;
+        if (alphaGiven)
+            parts << halves[1];
     }
-    if (values.size() != 3)
+    if (parts.size() != (alphaGiven ? 4 : 3))
         return std::nullopt;
-    const auto whole = [](QStringView value) {
-        value = trimBlanks(value);
-        return !value.isEmpty() && std::none_of(value.begin(), value.end(), isBlank);
-    };
-    for (int i = 0; i < 3; ++i) {
-        if (!whole(values[i]))
+    // Each part is one word: "1 0" is no number.
+    Arguments arguments;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QList<QStringView> word = words(parts[i]);
+        if (word.size() != 1)
             return std::nullopt;
-        arguments.values[i] = trimBlanks(values[i]);
-    }
-    if (arguments.alpha) {
-        if (!whole(*arguments.alpha))
-            return std::nullopt;
-        arguments.alpha = trimBlanks(*arguments.alpha);
+        if (i < 3)
+            arguments.values[i] = word[0];
+        else
+            arguments.alpha = word[0];
     }
     return arguments;
 }
@@ -358,14 +374,9 @@ QString withoutComments(QStringView text)
 // Both ends of a pasted text: blanks, control characters and any other space a page may carry.
 QStringView trimPasted(QStringView text)
 {
-    const auto outer = [](QChar c) {
+    return trimmed(text, [](QChar c) {
         return c.unicode() <= 32 || c.category() == QChar::Other_Control || c.isSpace();
-    };
-    while (!text.isEmpty() && outer(text.front()))
-        text = text.sliced(1);
-    while (!text.isEmpty() && outer(text.back()))
-        text.chop(1);
-    return text;
+    });
 }
 } // namespace
 

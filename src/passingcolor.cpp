@@ -8,19 +8,6 @@
 #include <vector>
 
 namespace {
-const std::array<double, 256> &linearChannels()
-{
-    static const std::array<double, 256> table = [] {
-        std::array<double, 256> linear{};
-        for (int c = 0; c < 256; ++c) {
-            const double v = c / 255.0;
-            linear[c] = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        }
-        return linear;
-    }();
-    return table;
-}
-
 // Björn Ottosson's OKLab, from linear sRGB: first the cone responses, then their cube roots mixed
 // into lightness and two opponent axes.
 constexpr double coneWeights[3][3] = {{0.4122214708, 0.5363325363, 0.0514459929},
@@ -36,12 +23,13 @@ using Lab = std::array<double, 3>;
 
 std::array<double, 3> cubeRootCones(const RGBComponents &color)
 {
-    const auto &linear = linearChannels();
+    const auto &table = LinearChannels();
+    const std::array<double, 3> linear{double(table[color[0]]), double(table[color[1]]),
+                                       double(table[color[2]])};
     std::array<double, 3> cones{};
     for (int i = 0; i < 3; ++i)
-        cones[i] =
-            std::cbrt(coneWeights[i][0] * linear[color[0]] + coneWeights[i][1] * linear[color[1]] +
-                      coneWeights[i][2] * linear[color[2]]);
+        cones[i] = std::cbrt(coneWeights[i][0] * linear[0] + coneWeights[i][1] * linear[1] +
+                             coneWeights[i][2] * linear[2]);
     return cones;
 }
 

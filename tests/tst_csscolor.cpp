@@ -113,6 +113,7 @@ void CssColorTest::reading_data()
     accept("RGB() in capitals", u"RGB(0,0,0)"_s, "chosen #000000");
     accept("rgba() with alpha 1", u"rgba(51, 102, 153, 1)"_s, "chosen #336699");
     accept("rgb() with / 100%", u"rgb(51 102 153 / 100%)"_s, "chosen #336699");
+    accept("rgb() with blanks across lines", u"rgb(51\n102\t153\n/ 1)"_s, "chosen #336699");
     accept("rgb() with / 1.0", u"rgb(51 102 153/1.0)"_s, "chosen #336699");
     accept("percentages, halves rounded up", u"rgb(20%, 50%, 100%)"_s, "chosen #3380FF");
     accept("fractions, halves rounded up", u"rgb(0.5, 1.49, 254.5)"_s, "chosen #0101FF");
