@@ -60,6 +60,12 @@ class Window:
         wait_for(lambda: self.swatch_fill() == swatch, f"the swatch painted {swatch}")
         wait_for(lambda: self.word_pixels(word) > 100, f"the sample word painted {word}")
 
+    def set_values(self, *values):
+        """Types the three channel values and presses Set, as a user does."""
+        for field, value in zip(FIELDS, values):
+            self.tintor.type_into(field, value)
+        self.tintor.click("Set")
+
     def bar_part(self, name, fraction):
         """A point along a bar, from its left end (0) to its right end (1), on its middle line."""
         box = self.tintor.extents(self.tintor.find(name))
@@ -222,10 +228,7 @@ class RealWindowTest(ChannelBarScenarios, unittest.TestCase):
         preview = t.find("Preview")
         self.assertEqual(preview.description.split("\n")[:2],
                          ["Text #FFFFFF on background #000000", "Contrast 21.00:1"])
-        t.type_into("Red value", "119")
-        t.type_into("Green value", "119")
-        t.type_into("Blue value", "119")
-        t.click("Set")
+        self.set_values("119", "119", "119")
         wait_for(lambda: preview.description.split("\n")[:4] == [
             "Text #FFFFFF on background #777777", "Contrast 4.47:1",
             "Normal text: AA fail, AAA fail", "Large text: AA pass, AAA fail"],
@@ -234,10 +237,7 @@ class RealWindowTest(ChannelBarScenarios, unittest.TestCase):
 
     def test_keys_reach_a_contrast_level(self):
         t = self.tintor
-        t.type_into("Red value", "119")
-        t.type_into("Green value", "119")
-        t.type_into("Blue value", "119")
-        t.click("Set")
+        self.set_values("119", "119", "119")
         self.assert_shows((119, 119, 119), ("119", "119", "119"), "#777777", "#FFFFFF")
         # From a field, then from a bar.
         t.click("Green value")
@@ -261,10 +261,7 @@ class RealWindowTest(ChannelBarScenarios, unittest.TestCase):
     def test_f1_and_the_radio_buttons_tell_the_verdict(self):
         t = self.tintor
         background, text = t.find(BACKGROUND), t.find(TEXT_COLOR)
-        t.type_into("Red value", "51")
-        t.type_into("Green value", "102")
-        t.type_into("Blue value", "153")
-        t.click("Set")
+        self.set_values("51", "102", "153")
         verdict = "Contrast 5.99:1. Normal text: AA pass, AAA fail. Large text: AA pass, AAA pass."
         wait_for(lambda: background.description == "#336699. " + verdict,
                  "the background's description")
@@ -393,10 +390,7 @@ class ColorsInAndOutTest(Window, unittest.TestCase):
 
     def test_a_drag_from_the_preview_carries_the_color_under_the_pointer(self):
         t = self.tintor
-        t.type_into("Red value", "51")
-        t.type_into("Green value", "102")
-        t.type_into("Blue value", "153")
-        t.click("Set")
+        self.set_values("51", "102", "153")
         t.click(TEXT_COLOR)
         t.click(BARS[0])
         t.keys("Home")
