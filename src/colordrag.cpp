@@ -24,6 +24,22 @@ ColorDropTarget::ColorDropTarget(QWidget *window, std::initializer_list<QWidget 
         field->installEventFilter(this);
 }
 
+namespace {
+// A text field takes text as it always does, but as a copy: it accepts whatever action the source
+// proposes, and text editors propose to move, which would delete the text from the editor.
+bool takeTextAsCopy(QObject *field, QDropEvent *event)
+{
+    if (!(event->possibleActions() & Qt::CopyAction)) {
+        event->ignore();
+        return true;
+    }
+    static_cast<QObject *>(field)->event(event);
+    if (event->isAccepted())
+        event->setDropAction(Qt::CopyAction);
+    return true;
+}
+} // namespace
+
 bool ColorDropTarget::eventFilter(QObject *watched, QEvent *event)
 {
     // A drag comes into the window as a whole before it reaches any of its parts: only then is
@@ -54,7 +70,7 @@ bool ColorDropTarget::eventFilter(QObject *watched, QEvent *event)
         }
         if (!m_dragColors) {
             if (field)
-                return false;
+                return takeTextAsCopy(watched, drag);
             drag->ignore();
             return true;
         }
@@ -71,7 +87,7 @@ bool ColorDropTarget::eventFilter(QObject *watched, QEvent *event)
         m_dragRead = false;
         if (!colors) {
             if (field)
-                return false;
+                return takeTextAsCopy(watched, drop);
             drop->ignore();
             return true;
         }

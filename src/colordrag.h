@@ -14,7 +14,7 @@ class QWidget;
 // Lets a window take colors dropped anywhere on it, its text fields included: a drag whose data
 // sets a color is taken as a copy, whatever its source proposes, so that the source keeps what was
 // dragged. Its data is read as it enters the window, not at every move, and once more when it is
-// dropped. Any other drag is refused, except that a text field takes text as usual.
+// dropped. Any other drag is refused, except that a text field takes text as usual, as a copy too.
 class ColorDropTarget : public QObject
 {
     Q_OBJECT

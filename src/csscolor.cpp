@@ -138,17 +138,39 @@ std::optional<double> readHue(QStringView token)
     return degrees < 0 ? degrees + 360 : degrees;
 }
 
-// Whether an alpha of 0 to 1, or 0% to 100%, is opaque.
+// How a decimal numeral without exponent compares with a whole number, digit by digit: a double
+// would take 0.99999999999999999 for 1.
+int compareDecimal(QStringView numeral, QStringView whole)
+{
+    if (numeral.startsWith(u'-'))
+        return -1;
+    if (numeral.startsWith(u'+'))
+        numeral = numeral.sliced(1);
+    const qsizetype point = numeral.indexOf(u'.');
+    QStringView integer = point < 0 ? numeral : numeral.first(point);
+    QStringView fraction = point < 0 ? QStringView() : numeral.sliced(point + 1);
+    while (integer.startsWith(u'0'))
+        integer = integer.sliced(1);
+    while (fraction.endsWith(u'0'))
+        fraction.chop(1);
+    if (integer.size() != whole.size())
+        return integer.size() < whole.size() ? -1 : 1;
+    if (const int digits = integer.compare(whole))
+        return digits;
+    return fraction.isEmpty() ? 0 : 1;
+}
+
+// Whether an alpha of 0 to 1, or 0% to 100%, is opaque: only exactly 1 or 100% is.
 std::optional<bool> readOpaque(QStringView token)
 {
     const std::optional<Quantity> q = readQuantity(token);
-    if (!q || q->value < 0)
+    if (!q || q->value < 0 || (!q->unit.isEmpty() && q->unit != u"%"))
         return std::nullopt;
-    if (q->unit.isEmpty() && q->value <= 1)
-        return q->value == 1;
-    if (q->unit == u"%" && q->value <= 100)
-        return q->value == 100;
-    return std::nullopt;
+    const QStringView numeral = token.chopped(q->unit.size());
+    const int toFull = compareDecimal(numeral, q->unit.isEmpty() ? u"1" : u"100");
+    if (toFull > 0)
+        return std::nullopt;
+    return toFull == 0;
 }
 
 // The three values of a color function and its alpha, if any: "a, b, c[, alpha]" or

@@ -1,5 +1,7 @@
 #include "passingcolor.h"
 
+#include "colorspaces.h"
+
 #include <queue>
 
 #include <algorithm>
@@ -8,39 +10,20 @@
 #include <vector>
 
 namespace {
-// Björn Ottosson's OKLab, from linear sRGB: first the cone responses, then their cube roots mixed
-// into lightness and two opponent axes.
-constexpr double coneWeights[3][3] = {{0.4122214708, 0.5363325363, 0.0514459929},
-                                      {0.2119034982, 0.6806995451, 0.1073969566},
-                                      {0.0883024619, 0.2817188376, 0.6299787005}};
-constexpr double labWeights[3][3] = {{0.2104542553, 0.7936177850, -0.0040720468},
-                                     {1.9779984951, -2.4285922050, 0.4505937099},
-                                     {0.0259040371, 0.7827717662, -0.8086757660}};
 // Hue and colorfulness weigh four times lightness: sixteen times, squared.
 constexpr double chromaWeight = 16;
 
-using Lab = std::array<double, 3>;
+using Lab = Triple;
 
-std::array<double, 3> cubeRootCones(const RGBComponents &color)
+Triple cubeRootCones(const RGBComponents &color)
 {
     const auto &table = LinearChannels();
-    const std::array<double, 3> linear{double(table[color[0]]), double(table[color[1]]),
-                                       double(table[color[2]])};
-    std::array<double, 3> cones{};
-    for (int i = 0; i < 3; ++i)
-        cones[i] = std::cbrt(coneWeights[i][0] * linear[0] + coneWeights[i][1] * linear[1] +
-                             coneWeights[i][2] * linear[2]);
-    return cones;
+    return ConeRoots({double(table[color[0]]), double(table[color[1]]), double(table[color[2]])});
 }
 
 Lab oklab(const RGBComponents &color)
 {
-    const std::array<double, 3> cones = cubeRootCones(color);
-    Lab lab{};
-    for (int i = 0; i < 3; ++i)
-        lab[i] =
-            labWeights[i][0] * cones[0] + labWeights[i][1] * cones[1] + labWeights[i][2] * cones[2];
-    return lab;
+    return OklabFromConeRoots(cubeRootCones(color));
 }
 
 double distance(const Lab &x, const Lab &y)
@@ -102,7 +85,7 @@ double distanceBound(const Box &box, const Lab &from)
     for (int i = 0; i < 3; ++i) {
         double least = 0, most = 0;
         for (int j = 0; j < 3; ++j) {
-            const double w = labWeights[i][j];
+            const double w = ConeRootsToOklab[i][j];
             least += w * (w >= 0 ? low[j] : high[j]);
             most += w * (w >= 0 ? high[j] : low[j]);
         }

@@ -162,29 +162,35 @@ RGBComponents &TTintor::chosenColor() const
     return ui.BGCheck->isChecked() ? BGRGB : FGRGB;
 }
 
-void TTintor::ApplyColor(const RGBComponents &color)
+// Pasted, dropped and found colors are stored whole, every channel in steps of ColorStep, whether
+// or not a bar moves, and then shown once: the bars are placed without running their change
+// handling, which would store and show one channel at a time.
+void TTintor::StoreColor(bool background, const RGBComponents &color)
 {
+    RGBComponents &stored = background ? BGRGB : FGRGB;
     for (int channel = 0; channel < 3; ++channel)
-        ApplyValue(channel, color[channel]);
+        stored[channel] = color[channel] / ColorStep * ColorStep;
+    if (background == ui.BGCheck->isChecked()) {
+        for (int channel = 0; channel < 3; ++channel) {
+            const QSignalBlocker quiet(bars()[channel]);
+            bars()[channel]->setValue(stored[channel] / ColorStep);
+            AssignText(fields()[channel], QString::number(stored[channel]));
+        }
+    }
+    ShowColor(background);
 }
 
-// A color for the chosen target moves the bars. One for the other target, named by a CSS
-// declaration, has no bars to move: it is stored as the bars would store it, in steps of
-// ColorStep, and shown at once.
+// A declaration names the color it sets; a color alone goes to the chosen one.
 void TTintor::ApplyColors(const PageColors &colors)
 {
     const bool background = ui.BGCheck->isChecked();
     if (const auto chosen = colors.chosen ? colors.chosen
                             : background  ? colors.background
                                           : colors.text)
-        ApplyColor(*chosen);
-    if (const auto other = background ? colors.text : colors.background) {
-        RGBComponents &stored = background ? FGRGB : BGRGB;
-        for (int channel = 0; channel < 3; ++channel)
-            stored[channel] = (*other)[channel] / ColorStep * ColorStep;
-        ShowColor(!background);
-        ShowVerdict();
-    }
+        StoreColor(background, *chosen);
+    if (const auto other = background ? colors.text : colors.background)
+        StoreColor(!background, *other);
+    ShowVerdict();
 }
 
 void TTintor::CopyColor()
@@ -225,7 +231,6 @@ void TTintor::ShowVerdictTip()
                        ui.BColor, ui.BColor->rect());
 }
 
-// The nearest color is applied as "Set" applies typed values, through the bars.
 void TTintor::ReachLevel(ContrastLevel level)
 {
     const bool background = ui.BGCheck->isChecked();
@@ -234,5 +239,8 @@ void TTintor::ReachLevel(ContrastLevel level)
         NearestPassingColor(chosenColor(), other, level, ColorStep != 1);
     if (!nearest)
         throw Exception(UnreachableLevelMessage(other, level));
-    ApplyColor(*nearest);
+    if (*nearest == chosenColor())
+        return;
+    StoreColor(background, *nearest);
+    ShowVerdict();
 }

@@ -35,11 +35,12 @@ private:
     void ShowColor(bool background);
     void TargetClick(const QRadioButton *button, const RGBComponents &target);
 
-    // Colors in and out: the chosen color's code, both colors as CSS, and colors from the
-    // clipboard or a drop, applied as "Set" applies typed values.
-    RGBComponents &chosenColor() const;
     void ApplyValue(int channel, std::int32_t value);
-    void ApplyColor(const RGBComponents &color);
+
+    // Colors in and out: the chosen color's code, both colors as CSS, and colors from the
+    // clipboard or a drop.
+    RGBComponents &chosenColor() const;
+    void StoreColor(bool background, const RGBComponents &color);
     void ApplyColors(const PageColors &colors);
     void CopyColor();
     void CopyCSS();

@@ -70,19 +70,20 @@ inline std::optional<Qt::DropAction> dropOn(QWidget *control, QMimeData *data,
     QWindow *handle = window->windowHandle();
     const QPoint at = control->mapTo(window, control->rect().center());
     const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
-    QDragEnterEvent enter(at, offered, data, Qt::LeftButton, Qt::NoModifier);
-    enter.setDropAction(proposed);
+    // An event takes the action it proposes from the keys held, as the window system does: Shift
+    // proposes a move.
+    const Qt::KeyboardModifiers keys =
+        proposed == Qt::MoveAction ? Qt::ShiftModifier : Qt::NoModifier;
+    QDragEnterEvent enter(at, offered, data, Qt::LeftButton, keys);
     QApplication::sendEvent(handle, &enter);
-    QDragMoveEvent move(at, offered, data, Qt::LeftButton, Qt::NoModifier);
-    move.setDropAction(proposed);
+    QDragMoveEvent move(at, offered, data, Qt::LeftButton, keys);
     QApplication::sendEvent(handle, &move);
     if (!enter.isAccepted() || !move.isAccepted()) {
         QDragLeaveEvent leave;
         QApplication::sendEvent(handle, &leave);
         return std::nullopt;
     }
-    QDropEvent drop(at, offered, data, Qt::LeftButton, Qt::NoModifier);
-    drop.setDropAction(proposed);
+    QDropEvent drop(at, offered, data, Qt::LeftButton, keys);
     QApplication::sendEvent(handle, &drop);
     if (!drop.isAccepted())
         return std::nullopt;

@@ -26,9 +26,55 @@ private slots:
     void nearestIsWhatAnExhaustiveSearchFinds();
 };
 
+namespace {
+using Quad = __float128;
+
+// A channel's share of light in quadruple precision, worked out apart from the program's own table:
+// the power 2.4 as the fifth root of the twelfth power, by Newton's method from the double value.
+Quad quadLinear(int c)
+{
+    const Quad v = Quad(c) / 255;
+    // 10/255 is below the linear part's end, 0.04045, and 11/255 above it.
+    if (c <= 10)
+        return v / (Quad(1292) / 100);
+    const Quad x = (v + Quad(55) / 1000) / (Quad(1055) / 1000);
+    Quad twelfth = 1;
+    for (int i = 0; i < 12; ++i)
+        twelfth *= x;
+    Quad root = Quad(std::pow(double(x), 2.4));
+    for (int i = 0; i < 6; ++i) {
+        const Quad fourth = root * root * root * root;
+        root -= (fourth * root - twelfth) / (5 * fourth);
+    }
+    return root;
+}
+
+// The hundredths that the ratio of two colors reaches, or nothing where the ratio lies so near a
+// hundredth that even quadruple precision cannot tell the side.
+std::optional<int> quadHundredths(const RGBComponents &a, const RGBComponents &b)
+{
+    static const std::array<Quad, 256> linear = [] {
+        std::array<Quad, 256> table{};
+        for (int c = 0; c < 256; ++c)
+            table[c] = quadLinear(c);
+        return table;
+    }();
+    const auto luminance = [&](const RGBComponents &x) {
+        return (2126 * linear[x[0]] + 7152 * linear[x[1]] + 722 * linear[x[2]]) / 10000 +
+               Quad(5) / 100;
+    };
+    const Quad la = luminance(a), lb = luminance(b);
+    const Quad hundred = 100 * (la > lb ? la / lb : lb / la);
+    const auto whole = static_cast<long long>(hundred);
+    if (hundred - Quad(whole) < Quad(1e-25) || Quad(whole + 1) - hundred < Quad(1e-25))
+        return std::nullopt;
+    return int(whole);
+}
+} // namespace
+
 // Every pair whose ratio lies within 1e-6 of 3, 4.5 or 7, found by sorting the luminances of all
-// colors: the ratio shown and the verdict beside it must agree, and where the double-precision
-// ratio is clearly on one side of the threshold, the verdict must be on that side too.
+// colors: the verdict must show the ratio cut to hundredths, as quadruple precision finds it, and
+// pass a level exactly when that shown ratio reaches it.
 void ExhaustiveTest::verdictAgreesWithItsRatioAtEveryThreshold()
 {
     std::vector<double> lin(256);
@@ -41,7 +87,7 @@ void ExhaustiveTest::verdictAgreesWithItsRatioAtEveryThreshold()
                             code};
     std::sort(luminances.begin(), luminances.end());
 
-    qint64 pairs = 0, clearlyDecided = 0;
+    qint64 pairs = 0, undecided = 0;
     for (const ContrastLevel level : {Level3, Level4_5, Level7}) {
         const double threshold = int(level) / 100.0;
         for (const auto &[lighter, lighterCode] : luminances) {
@@ -52,30 +98,26 @@ void ExhaustiveTest::verdictAgreesWithItsRatioAtEveryThreshold()
                                        std::pair{least, std::uint32_t(0)});
             for (; it != luminances.end() && it->first <= most; ++it) {
                 const RGBComponents a = colorOf(lighterCode), b = colorOf(it->second);
-                const int shown = ContrastHundredths(a, b);
-                const bool passes = ReachesLevel(a, b, level);
                 ++pairs;
-                if ((shown >= level) != passes)
-                    QFAIL(qPrintable(QStringLiteral("%1 on %2 shows %3 and %4")
+                const std::optional<int> expected = quadHundredths(a, b);
+                if (!expected) {
+                    ++undecided;
+                    continue;
+                }
+                const int shown = ContrastHundredths(a, b);
+                if (shown != *expected || ReachesLevel(a, b, level) != (*expected >= level))
+                    QFAIL(qPrintable(QStringLiteral("%1 on %2 shows %3 and %4; the ratio is %5")
                                          .arg(RGBToHexText(a[0], a[1], a[2]),
                                               RGBToHexText(b[0], b[1], b[2]), RatioText(shown),
-                                              passes ? "passes" : "fails")));
-                const double ratio = (lighter + 0.05) / (it->first + 0.05);
-                if (std::abs(ratio - threshold) > 1e-9) {
-                    ++clearlyDecided;
-                    if (passes != (ratio > threshold))
-                        QFAIL(qPrintable(QStringLiteral("%1 on %2, ratio %3, %4")
-                                             .arg(RGBToHexText(a[0], a[1], a[2]),
-                                                  RGBToHexText(b[0], b[1], b[2]),
-                                                  QString::number(ratio, 'g', 17),
-                                                  passes ? "passes" : "fails")));
-                }
+                                              ReachesLevel(a, b, level) ? "passes" : "fails",
+                                              RatioText(*expected))));
             }
         }
     }
-    qInfo("%lld pairs within 1e-6 of a threshold, %lld of them more than 1e-9 away", pairs,
-          clearlyDecided);
+    qInfo("%lld pairs within 1e-6 of a threshold, %lld of them too near a hundredth to decide",
+          pairs, undecided);
     QVERIFY(pairs > 1'000'000);
+    QVERIFY(undecided < pairs / 1000);
     // The pair whose ratio is 4.4999999999921: shown as 4.49, and failing.
     const RGBComponents text{0x26, 0x71, 0xE5}, background{0x06, 0x02, 0x01};
     QVERIFY(ContrastVerdict(text, background)

@@ -55,6 +55,10 @@ void PassingColorTest::nearest_data()
         << u"#000000"_s << u"#FFFFFF"_s << Level7 << false << u"#000000"_s;
     QTest::newRow("already there in web-safe mode, though not web-safe")
         << u"#010101"_s << u"#FFFFFF"_s << Level7 << true << u"#010101"_s;
+    // Found by trying every color against every passing web-safe one: #996633 lies 1e-9 nearer
+    // than #666633, so near that the two count as equally near, and the smaller code wins.
+    QTest::newRow("a tie goes to the smaller code")
+        << u"#E4DAB6"_s << u"#D7D7E9"_s << Level3 << true << u"#666633"_s;
     QTest::newRow("unreachable") << u"#FF3300"_s << u"#336699"_s << Level7 << false << u"none"_s;
 }
 

@@ -3,13 +3,13 @@
 
 #include "application.h"
 #include "fuzz/oracle.h"
-#include "nearestoracle.h"
 #include "tintortest.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QMimeData>
 
+#include <cmath>
 #include <random>
 
 using namespace Qt::StringLiterals;
@@ -66,6 +66,22 @@ struct Action
         return {};
     }
 };
+
+// The contrast of two colors in hundredths, cut, as WCAG 2 defines it.
+int hundredths(const RGBComponents &a, const RGBComponents &b)
+{
+    const auto luminance = [](const RGBComponents &color) {
+        double sum = 0;
+        for (int channel = 0; channel < 3; ++channel) {
+            const double v = color[channel] / 255.0;
+            const double linear = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+            sum += std::array{0.2126, 0.7152, 0.0722}[channel] * linear;
+        }
+        return sum + 0.05;
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return int(std::floor(100 * std::max(la, lb) / std::min(la, lb)));
+}
 
 // What the window should show and store.
 struct Model
@@ -130,37 +146,50 @@ struct Model
         word = Qt::white;
     }
 
-    // Pasted or dropped colors. The chosen one stands on the bars at its value's position; the
-    // other is stored at the level below it and shown, bars untouched.
+    // A color brought in is stored whole, each channel at the level at or below it, whether or
+    // not a bar moves; the chosen one then stands on the bars and in the fields, the other is
+    // shown, bars untouched.
+    void store(bool toBackground, const RGBComponents &color)
+    {
+        RGBComponents &stored = toBackground ? background : text;
+        for (int channel = 0; channel < 3; ++channel)
+            stored[channel] = color[channel] - color[channel] % step;
+        const QColor shown(stored[0], stored[1], stored[2]);
+        (toBackground ? backgroundHex : textHex) = shown.name().toUpper();
+        (toBackground ? swatch : word) = shown;
+        if (toBackground == backgroundActive) {
+            for (int channel = 0; channel < 3; ++channel) {
+                positions[channel] = stored[channel] / step;
+                fields[channel] = QString::number(stored[channel]);
+            }
+        }
+    }
+
     void apply(const Action &action)
     {
         const auto chosen = action.color       ? action.color
                             : backgroundActive ? action.background
                                                : action.textColor;
         if (chosen)
-            for (int channel = 0; channel < 3; ++channel)
-                moveTo(channel, (*chosen)[channel] / step);
-        if (const auto other = backgroundActive ? action.textColor : action.background) {
-            RGBComponents &stored = backgroundActive ? text : background;
-            for (int channel = 0; channel < 3; ++channel)
-                stored[channel] = (*other)[channel] - (*other)[channel] % step;
-            const QColor color(stored[0], stored[1], stored[2]);
-            (backgroundActive ? textHex : backgroundHex) = color.name().toUpper();
-            (backgroundActive ? word : swatch) = color;
-        }
+            store(backgroundActive, *chosen);
+        if (const auto other = backgroundActive ? action.textColor : action.background)
+            store(!backgroundActive, *other);
     }
 
-    // The nearest color that reaches the level, as the definition finds it, stands on the bars;
-    // with none, the report names the most that black or white gives.
-    void reach(ContrastLevel level)
+    // Ctrl+3, Ctrl+4, Ctrl+7: a chosen color that reaches the level stays; else, when black or
+    // white reaches it, the window stores a color that reaches it, within the candidates (the
+    // web-safe colors in web-safe mode, the grays for a gray), read here from what the window
+    // shows; else the report names the most that black or white gives. Which color is nearest is
+    // for the tests of the search to say.
+    void reach(ContrastLevel level, const QString &shownCode)
     {
         const RGBComponents &chosen = backgroundActive ? background : text;
         const RGBComponents &other = backgroundActive ? text : background;
-        const std::optional<RGBComponents> nearest =
-            oracle::nearestPassing(chosen, other, level, webSafe);
-        if (!nearest) {
-            const int black = ContrastHundredths({0, 0, 0}, other);
-            const int white = ContrastHundredths({255, 255, 255}, other);
+        if (hundredths(chosen, other) >= level)
+            return;
+        const int black = hundredths({0, 0, 0}, other);
+        const int white = hundredths({255, 255, 255}, other);
+        if (std::max(black, white) < level) {
             error = u"No color reaches %1:1 against %2: the most is %3.%4:1, with %5."_s
                         .arg(level == Level4_5 ? u"4.5"_s : QString::number(level / 100))
                         .arg(backgroundActive ? textHex : backgroundHex)
@@ -169,8 +198,16 @@ struct Model
                         .arg(white > black ? u"#FFFFFF"_s : u"#000000"_s);
             return;
         }
-        for (int channel = 0; channel < 3; ++channel)
-            moveTo(channel, (*nearest)[channel] / step);
+        const QColor shown = QColor::fromString(shownCode);
+        const RGBComponents found{shown.red(), shown.green(), shown.blue()};
+        const bool gray = chosen[0] == chosen[1] && chosen[1] == chosen[2];
+        if (hundredths(found, other) < level)
+            error = u"%1 does not reach the level"_s.arg(shownCode);
+        else if (webSafe && (found[0] % 51 || found[1] % 51 || found[2] % 51))
+            error = u"%1 is no web-safe color"_s.arg(shownCode);
+        else if (gray && (found[0] != found[1] || found[1] != found[2]))
+            error = u"%1 is no gray"_s.arg(shownCode);
+        store(backgroundActive, found);
     }
 
     void set()
@@ -191,8 +228,7 @@ Action randomAction(std::mt19937 &random)
 {
     const auto pick = [&](int count) { return int(random() % unsigned(count)); };
     Action action;
-    // The contrast keys search all colors in the model: rarer, to keep the run short.
-    action.kind = pick(80) == 0 ? Action::Reach : Action::Kind(pick(11));
+    action.kind = Action::Kind(pick(12));
     action.channel = pick(3);
     switch (action.kind) {
     case Action::Drag:
@@ -435,7 +471,8 @@ void performAction(TintorWindow &t, Model &model, const Action &action)
         const auto box =
             answerMessageBox([&] { QTest::keyClick(control, digit, Qt::ControlModifier); });
         model.error.reset();
-        model.reach(ContrastLevel(action.param));
+        model.reach(ContrastLevel(action.param),
+                    t.text(model.backgroundActive ? "BGHex" : "FGHex"));
         compareReports(model, box);
         break;
     }
@@ -556,6 +593,7 @@ private slots:
     void initTestCase() { InitializeApplication(*qApp); }
     void windowAgreesWithTheModel_data();
     void windowAgreesWithTheModel();
+    void anOffGridColorReachesALevelWhole();
 };
 
 void RandomUseTest::windowAgreesWithTheModel_data()
@@ -590,6 +628,35 @@ void RandomUseTest::windowAgreesWithTheModel()
             .arg(found)
             .arg(after)
             .arg(described.join(u"\n  "_s), run(shortest).first)));
+}
+
+// Web-safe mode snaps only the chosen color, so the text color can stay off the levels; then its
+// bars stand where the nearest color puts them for some channels already.
+void RandomUseTest::anOffGridColorReachesALevelWhole()
+{
+    QList<Action> actions;
+    const auto add = [&](Action::Kind kind, int param = 0, int channel = 0,
+                         const QString &text = {}) {
+        Action action;
+        action.kind = kind;
+        action.param = param;
+        action.channel = channel;
+        action.text = text;
+        actions << action;
+    };
+    add(Action::Choose, 1);
+    for (int channel = 0; channel < 3; ++channel)
+        add(Action::Type, 0, channel, QString::number(std::array{0x6A, 0xC8, 0x25}[channel]));
+    add(Action::Set);
+    add(Action::Choose, 0);
+    add(Action::WebSafe);
+    add(Action::Paste, 0, 0, u"#FFFF00"_s);
+    actions.back().color = RGBComponents{255, 255, 0};
+    add(Action::Choose, 1);
+    add(Action::Reach, Level4_5, 2, u"bar"_s);
+
+    const auto [found, after] = run(actions);
+    QVERIFY2(found.isEmpty(), qPrintable(u"after %1 actions: %2"_s.arg(after).arg(found)));
 }
 
 QTEST_MAIN(RandomUseTest)

@@ -59,6 +59,8 @@ private slots:
     void drops_data();
     void drops();
     void textThatIsNoColorDropsIntoAField();
+    void anOffGridColorIsReplacedWhole_data();
+    void anOffGridColorIsReplacedWhole();
     void verdictFollowsTheStoredColors();
 };
 
@@ -118,29 +120,27 @@ void TransferTest::paste_data()
     QTest::addColumn<QVariant>("pasted");
     QTest::addColumn<QList<int>>("positions");
     QTest::addColumn<QString>("code");
-    QTest::addColumn<int>("changeEvents");
 
     QTest::newRow("a code onto the background, focus on a bar")
         << false << false << u"RScroll"_s << QVariant(u"#80C0FF"_s) << QList<int>{128, 192, 255}
-        << u"#80C0FF"_s << 3;
+        << u"#80C0FF"_s;
     QTest::newRow("color data onto the text color, focus on the check box")
         << true << false << u"WSColor"_s << QVariant(QColor(1, 2, 3)) << QList<int>{1, 2, 3}
-        << u"#010203"_s << 3;
+        << u"#010203"_s;
     QTest::newRow("rgb() with blanks, lower-case short code")
         << false << false << u"BGCheck"_s << QVariant(u" rgb( 0 , 2,3 )\n"_s) << QList<int>{0, 2, 3}
-        << u"#000203"_s << 2;
+        << u"#000203"_s;
     QTest::newRow("#RGB onto the text color")
         << true << false << u"FGCheck"_s << QVariant(u"#f80"_s) << QList<int>{255, 136, 0}
-        << u"#FF8800"_s << 2;
+        << u"#FF8800"_s;
     QTest::newRow("web-safe snaps down to the levels")
         << false << true << u"GScroll"_s << QVariant(u"#80C0FF"_s) << QList<int>{2, 3, 5}
-        << u"#6699FF"_s << 3;
-    QTest::newRow("web-safe text color, a bar already there runs nothing")
+        << u"#6699FF"_s;
+    QTest::newRow("web-safe text color, a bar already there")
         << true << true << u"BScroll"_s << QVariant(u"FFFF00"_s) << QList<int>{5, 5, 0}
-        << u"#FFFF00"_s << 1;
-    QTest::newRow("the same color runs nothing")
-        << false << false << u"RScroll"_s << QVariant(u"#000000"_s) << QList<int>{0, 0, 0}
-        << u"#000000"_s << 0;
+        << u"#FFFF00"_s;
+    QTest::newRow("the same color") << false << false << u"RScroll"_s << QVariant(u"#000000"_s)
+                                    << QList<int>{0, 0, 0} << u"#000000"_s;
 }
 
 void TransferTest::paste()
@@ -151,7 +151,6 @@ void TransferTest::paste()
     QFETCH(QVariant, pasted);
     QFETCH(QList<int>, positions);
     QFETCH(QString, code);
-    QFETCH(int, changeEvents);
 
     TintorWindow t;
     prepare(t, textColor, webSafe,
@@ -163,26 +162,20 @@ void TransferTest::paste()
     else
         data->setText(pasted.toString());
     QApplication::clipboard()->setMimeData(data);
-    std::vector<std::unique_ptr<QSignalSpy>> changes;
-    for (QScrollBar *bar : t.bars())
-        changes.push_back(std::make_unique<QSignalSpy>(bar, &QScrollBar::valueChanged));
 
     QVERIFY(!answerMessageBox([&] { QTest::keyClick(control, Qt::Key_V, Qt::ControlModifier); }));
 
     const int step = webSafe ? 51 : 1;
     const RGBComponents color{positions[0] * step, positions[1] * step, positions[2] * step};
-    int changed = 0;
     for (int channel = 0; channel < 3; ++channel) {
         QCOMPARE(t.bars()[channel]->value(), positions[channel]);
         QCOMPARE(t.fields()[channel]->text(), QString::number(color[channel]));
-        changed += int(changes[channel]->count());
     }
-    QCOMPARE(changed, changeEvents);
     QCOMPARE(textColor ? FGRGB : BGRGB, color);
     QCOMPARE(t.text(textColor ? "FGHex" : "BGHex"), code);
     if (textColor)
         QVERIFY(t.sampleWordDrawnIn(QColor::fromString(code)));
-    else if (changeEvents > 0)
+    else if (code != u"#000000")
         QCOMPARE(t.swatchFill(), QColor::fromString(code));
     QVERIFY(verdictOf(t).startsWith(textColor ? u"Text "_s + code
                                               : u"Text #FFFFFF on background "_s + code));
@@ -378,16 +371,79 @@ void TransferTest::drops()
     QVERIFY(t.sampleWordDrawnIn(QColor(color[0], color[1], color[2])));
 }
 
-// Text that is no color, dropped on a field, is the field's to take, as in any text field.
+// Text that is no color, dropped on a field, is the field's to take, as in any text field, but as a
+// copy even where the source proposes to move it, so that the source keeps it.
 void TransferTest::textThatIsNoColorDropsIntoAField()
 {
     TintorWindow t;
-    QLineEdit *field = t.field("GDec");
-    QMimeData data;
-    data.setText(u"7"_s);
-    QCOMPARE(dropOn(field, &data, Qt::CopyAction), Qt::CopyAction);
-    QCOMPARE(field->text(), "70");
+    for (QLineEdit *field : t.fields()) {
+        QMimeData data;
+        data.setText(u"7"_s);
+        QCOMPARE(dropOn(field, &data, Qt::MoveAction), Qt::CopyAction);
+        QCOMPARE(field->text(), "70");
+    }
     QCOMPARE(BGRGB, (RGBComponents{0, 0, 0}));
+    QCOMPARE(t.text("BGHex"), "#000000");
+}
+
+void TransferTest::anOffGridColorIsReplacedWhole_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("Ctrl+4 stores the color it finds") << u"Ctrl+4"_s << u"#336600"_s;
+    QTest::newRow("a paste") << u"paste"_s << u"#336600"_s;
+    QTest::newRow("a drop") << u"drop"_s << u"#336600"_s;
+    QTest::newRow("a paste that leaves every bar where it stands")
+        << u"paste #669900"_s << u"#669900"_s;
+}
+
+// In web-safe mode the text color can be off the levels: turning the mode on snaps only the
+// chosen color. A color brought in then replaces every channel, also one whose bar stays put.
+void TransferTest::anOffGridColorIsReplacedWhole()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, expected);
+
+    TintorWindow t;
+    QTest::mouseClick(t.radio("FGCheck"), Qt::LeftButton);
+    for (int channel = 0; channel < 3; ++channel)
+        t.bars()[channel]->setValue(std::array{0x6A, 0xC8, 0x25}[channel]);
+    QTest::mouseClick(t.radio("BGCheck"), Qt::LeftButton);
+    QTest::mouseClick(t.find<QCheckBox>("WSColor"), Qt::LeftButton);
+    QApplication::clipboard()->setText(u"#FFFF00"_s);
+    QTest::keyClick(t.radio("BGCheck"), Qt::Key_V, Qt::ControlModifier);
+    QTest::mouseClick(t.radio("FGCheck"), Qt::LeftButton);
+    QCOMPARE(t.text("FGHex"), "#669925");
+
+    QWidget *bar = focusOn(t, u"BScroll"_s);
+    std::optional<ErrorBox> box;
+    if (action == u"Ctrl+4") {
+        box = answerMessageBox([&] { QTest::keyClick(bar, Qt::Key_4, Qt::ControlModifier); });
+    } else if (action.startsWith(u"paste")) {
+        QApplication::clipboard()->setText(action == u"paste" ? u"rgb(51, 102, 0)"_s : expected);
+        box = answerMessageBox([&] { QTest::keyClick(bar, Qt::Key_V, Qt::ControlModifier); });
+    } else {
+        QMimeData data;
+        data.setText(u"#336600"_s);
+        box = answerMessageBox([&] { QVERIFY(dropOn(t.find<QWidget>("BColor"), &data)); });
+    }
+    QVERIFY(!box);
+
+    const QColor color = QColor::fromString(expected);
+    QCOMPARE(FGRGB, (RGBComponents{color.red(), color.green(), color.blue()}));
+    QCOMPARE(t.text("FGHex"), expected);
+    for (int channel = 0; channel < 3; ++channel) {
+        const int value = std::array{color.red(), color.green(), color.blue()}[channel];
+        QCOMPARE(t.bars()[channel]->value(), value / 51);
+        QCOMPARE(t.fields()[channel]->text(), QString::number(value));
+    }
+    QVERIFY(t.sampleWordDrawnIn(color));
+    const QStringList verdict = verdictOf(t).split(u'\n');
+    QCOMPARE(verdict.value(0), u"Text %1 on background #FFFF00"_s.arg(expected));
+    if (action == u"Ctrl+4")
+        QVERIFY2(verdict.value(2).startsWith(u"Normal text: AA pass"),
+                 qPrintable(verdict.value(2)));
 }
 
 void TransferTest::verdictFollowsTheStoredColors()

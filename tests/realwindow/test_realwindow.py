@@ -162,12 +162,13 @@ class RealWindowTest(ChannelBarScenarios, unittest.TestCase):
                                            box_extents.y + box_extents.height))
         red = sum(1 for r, g, b in image.getdata() if r > 180 and g < 80 and b < 80)
         self.assertGreater(red, 50, "the stop icon")
-        # The window takes no input while the box is open.
+        # The window takes no input while the box is open: the click on the bar comes before the
+        # one that closes the box, so once the box is gone the bar has had its click.
         t.click_at(*self.bar_part("Blue", 0.98))
-        self.assertEqual(t.value("Blue"), 0)
 
         t.click("OK", "push button")
         wait_for(lambda: t.control("Tintor", "alert") is None, "the box to close")
+        self.assertEqual(t.value("Blue"), 0)
         self.assert_shows((12, 0, 0), ("12", "1x", "0"), "#0C0000", "#FFFFFF")
         t.click_at(*self.bar_part("Blue", 0.98))
         self.assert_shows((12, 0, 1), ("12", "1x", "1"), "#0C0001", "#FFFFFF")
@@ -183,7 +184,10 @@ class RealWindowTest(ChannelBarScenarios, unittest.TestCase):
         wait_for(lambda: t.focused() == "Blue value", "the focus on a field")
         t.keys("Tab")
         wait_for(lambda: t.focused() == TEXT_COLOR, "Tab to reach the text color's button")
-        t.keys("Tab")
+        # Tab again stays there. Ctrl+C after it, which copies the chosen color wherever the
+        # focus is, shows when the window has handled both keys.
+        t.keys("Tab", "ctrl+c")
+        wait_for(lambda: desktop.clipboard() == "#FFFFFF", "the copy after Tab")
         self.assertEqual(t.focused(), TEXT_COLOR)
 
     def test_window_scrolls_its_content_when_too_small(self):
@@ -387,6 +391,18 @@ class ColorsInAndOutTest(Window, unittest.TestCase):
             # The data is asked for once, when the drag enters the window, not at every move.
             requests = editor.requests()
             self.assertLessEqual(len(requests), 3, requests)
+
+    def test_text_dragged_from_an_editor_onto_a_field_is_copied_never_moved(self):
+        t = self.tintor
+        notes = "Notes on the header"
+        editor = self.editor(notes)
+        for field in FIELDS:
+            start = editor.select("Notes")
+            t.drag(start, t.center(t.find(field)), steps=30)
+            wait_for(lambda: "N" in t.text(field), f"the text dropped into {field!r}")
+            self.assertEqual(editor.text(), notes, "the editor kept what was dragged")
+        self.assert_shows((0, 0, 0), tuple(t.text(field) for field in FIELDS), "#000000",
+                          "#FFFFFF")
 
     def test_a_drag_from_the_preview_carries_the_color_under_the_pointer(self):
         t = self.tintor

@@ -2,6 +2,7 @@
 accessibility bus."""
 
 import os
+import signal
 import sys
 import unittest
 
@@ -44,8 +45,12 @@ class WaylandTest(unittest.TestCase):
                  "the code and the field to follow the bar")
         self.assertEqual(tintor.value("Green"), 200)
 
-        tintor.close()
-        self.assertIsNotNone(tintor.process.poll())
+        # A headless compositor has no one to close the window, so the program is ended as a
+        # session ends it, by SIGTERM: it must still be running then and end of that signal, not of
+        # a crash before or on the way out.
+        self.assertIsNone(tintor.process.poll(), "Tintor ended by itself")
+        tintor.process.terminate()
+        self.assertEqual(tintor.process.wait(timeout=10), -signal.SIGTERM)
 
 
 if __name__ == "__main__":
