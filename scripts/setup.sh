@@ -26,7 +26,8 @@ if [ "${1:-}" = test ]; then
     desktop-file-utils appstream lintian
     # The sanitizer build and the fuzzer.
     clang
-    # The benchmarks: instruction counts, and the moment a window is mapped.
+    # The benchmarks: instruction counts; the moment a window is mapped, and color data on the
+    # clipboard as GTK programs give and take it, through X directly.
     valgrind python3-xlib
   )
 fi

@@ -8,6 +8,7 @@ import tempfile
 import threading
 import unittest
 
+import colordata
 from desktop import Desktop, Program, end_process, wait_for
 
 EXECUTABLE = os.environ.get("TINTOR_EXECUTABLE", "build/src/Tintor")
@@ -226,6 +227,27 @@ class RealWindowTest(ChannelBarScenarios, unittest.TestCase):
         finally:
             end_process(offer)
         self.assert_preview((255, 0, 0), (128, 192, 255))
+
+    def test_color_data_as_gtk_programs_give_and_take_it(self):
+        t = self.tintor
+        self.set_values("18", "52", "86")
+        self.assert_shows((18, 52, 86), ("18", "52", "86"), "#123456", "#FFFFFF")
+        t.keys("ctrl+c")
+        wait_for(lambda: desktop.clipboard() == "#123456", "the code on the clipboard")
+        self.assertEqual(colordata.read(desktop.env["DISPLAY"]),
+                         ("application/x-color", 16, [0x1212, 0x3434, 0x5656, 0xFFFF]))
+
+        offer = subprocess.Popen(
+            ["/usr/bin/python3", colordata.__file__, "0x8080", "0xC0C0", "0xFFFF", "0xFFFF"],
+            env=desktop.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+            start_new_session=True)
+        try:
+            self.assertEqual(offer.stdout.readline().strip(), "offered")
+            t.keys("ctrl+v")
+            self.assert_shows((128, 192, 255), ("128", "192", "255"), "#80C0FF", "#FFFFFF")
+        finally:
+            end_process(offer)
+            offer.stdout.close()
 
     def test_the_contrast_verdict_is_read_out(self):
         t = self.tintor
