@@ -284,6 +284,28 @@ class RealWindowTest(ChannelBarScenarios, unittest.TestCase):
             "Normal text: AA pass, AAA pass", "Large text: AA pass, AAA pass"],
             "the verdict to pass AAA")
 
+    def test_an_off_grid_color_reaches_a_level_whole(self):
+        t = self.tintor
+        t.click(TEXT_COLOR)
+        self.set_values("106", "200", "37")
+        t.click(BACKGROUND)
+        t.click("Web Safe Color")
+        offer = desktop.offer_clipboard("#FFFF00")
+        try:
+            t.keys("ctrl+v")
+            self.assert_shows((5, 5, 0), ("255", "255", "0"), "#FFFF00", "#6AC825")
+        finally:
+            end_process(offer)
+        # Web-safe mode snapped only the chosen color; choosing the text color now moves its red
+        # and green bars but not its blue one, which keeps 0x25.
+        t.click(TEXT_COLOR)
+        self.assert_shows((2, 3, 0), ("102", "153", "37"), "#FFFF00", "#669925")
+
+        t.click(BARS[2])
+        t.keys("ctrl+4")
+        self.assert_shows((1, 2, 0), ("51", "102", "0"), "#FFFF00", "#336600")
+        self.assert_preview((255, 255, 0), (0x33, 0x66, 0))
+
     def test_f1_and_the_radio_buttons_tell_the_verdict(self):
         t = self.tintor
         background, text = t.find(BACKGROUND), t.find(TEXT_COLOR)
