@@ -13,6 +13,8 @@
 #include <QShortcut>
 #include <QToolTip>
 
+#include <array>
+
 TTintor::TTintor(QWidget *parent) : QWidget(parent)
 {
     ui.setupUi(this);
@@ -27,41 +29,56 @@ TTintor::TTintor(QWidget *parent) : QWidget(parent)
 
     // Bound only once the description is applied, so building the window runs no handler.
     const auto bind = [this](auto *control, auto signal, void (TTintor::*handler)()) {
-        connect(control, signal, this,
-                [this, handler] { CallHandler(this, [&] { (this->*handler)(); }); });
+        connect(control, signal, this, [this, handler] { Act([&] { (this->*handler)(); }); });
     };
-    bind(ui.RScroll, &QScrollBar::valueChanged, &TTintor::RScrollChange);
-    bind(ui.GScroll, &QScrollBar::valueChanged, &TTintor::GScrollChange);
-    bind(ui.BScroll, &QScrollBar::valueChanged, &TTintor::BScrollChange);
+    const std::array channelHandlers{&TTintor::RScrollChange, &TTintor::GScrollChange,
+                                     &TTintor::BScrollChange};
+    for (int channel = 0; channel < 3; ++channel) {
+        connect(bars()[channel], &QScrollBar::valueChanged, this,
+                [this, channel, handler = channelHandlers[channel]] {
+                    Act([&] { (this->*handler)(); }, channel);
+                });
+    }
     bind(ui.RGBSet, &QPushButton::clicked, &TTintor::RGBSetClick);
     bind(ui.WSColor, &QCheckBox::toggled, &TTintor::WSColorClick);
     // A radio button's handler runs when it becomes checked, never when it is unchecked.
     const auto bindChecked = [this](QRadioButton *button, void (TTintor::*handler)()) {
         connect(button, &QRadioButton::toggled, this, [this, handler](bool checked) {
             if (checked)
-                CallHandler(this, [&] { (this->*handler)(); });
+                Act([&] { (this->*handler)(); });
         });
     };
     bindChecked(ui.BGCheck, &TTintor::BGCheckClick);
     bindChecked(ui.FGCheck, &TTintor::FGCheckClick);
 
-    // Window-wide keys. In a decimal field Ctrl+C and Ctrl+V keep their editing meaning: the field
-    // takes its standard keys before any shortcut sees them.
-    bind(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, &TTintor::CopyColor);
-    bind(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this), &QShortcut::activated,
-         &TTintor::CopyCSS);
-    bind(new QShortcut(QKeySequence::Paste, this), &QShortcut::activated, &TTintor::PasteColor);
+    // Window-wide keys. In a decimal field Ctrl+C, Ctrl+V, Ctrl+Z and Ctrl+Shift+Z keep their
+    // editing meaning: the field takes its standard keys before any shortcut sees them.
+    const auto key = [this, &bind](const QKeySequence &keys, void (TTintor::*handler)()) {
+        bind(new QShortcut(keys, this), &QShortcut::activated, handler);
+    };
+    key(QKeySequence::Copy, &TTintor::CopyColor);
+    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &TTintor::CopyCSS);
+    key(QKeySequence::Paste, &TTintor::PasteColor);
+    // Undo and redo are no steps themselves.
+    const auto historyKey = [this](const QKeySequence &keys, void (TTintor::*handler)()) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this,
+                [this, handler] { CallHandler(this, [&] { (this->*handler)(); }); });
+    };
+    historyKey(QKeySequence(Qt::CTRL | Qt::Key_Z), &TTintor::Undo);
+    historyKey(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &TTintor::Redo);
+    // Redo's other key, which a field does not take for itself: there it redoes the typing.
+    historyKey(QKeySequence(Qt::CTRL | Qt::Key_Y), &TTintor::RedoHere);
     // No field edits with these, so they work wherever the focus is.
-    bind(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated,
-         &TTintor::ShowVerdictTip);
+    key(QKeySequence(Qt::Key_F1), &TTintor::ShowVerdictTip);
+    key(QKeySequence(Qt::Key_F6), &TTintor::FocusNext);
+    key(QKeySequence(Qt::SHIFT | Qt::Key_F6), &TTintor::FocusPrevious);
     for (const auto &[digit, level] :
          {std::pair{Qt::Key_3, Level3}, {Qt::Key_4, Level4_5}, {Qt::Key_7, Level7}}) {
         connect(new QShortcut(QKeySequence(Qt::CTRL | digit), this), &QShortcut::activated, this,
-                [this, level = level] { CallHandler(this, [&] { ReachLevel(level); }); });
+                [this, level = level] { Act([&] { ReachLevel(level); }); });
     }
-    new ColorDropTarget(this, {ui.RDec, ui.GDec, ui.BDec}, [this](const PageColors &colors) {
-        CallHandler(this, [&] { ApplyColors(colors); });
-    });
+    new ColorDropTarget(this, {ui.RDec, ui.GDec, ui.BDec},
+                        [this](const PageColors &colors) { Act([&] { ApplyColors(colors); }); });
     new ColorDragSource(ui.BColor, ui.FColor, BGRGB, FGRGB);
     ShowVerdict();
 }
@@ -243,4 +260,113 @@ void TTintor::ReachLevel(ContrastLevel level)
         return;
     StoreColor(background, *nearest);
     ShowVerdict();
+}
+
+// The check box is already toggled when its handler runs: the mode is the step's.
+PageState TTintor::currentState() const
+{
+    return {BGRGB, FGRGB, ColorStep != 1};
+}
+
+// Runs what the user asked for, on behalf of Qt, and makes it a step of the history when it
+// changes what is stored. Handlers that another one runs, a bar moved by "Set" for one, are part
+// of that one's step. Changes of one bar, one after another, for one color in one mode, make one
+// step.
+void TTintor::Act(const std::function<void()> &action, int bar)
+{
+    if (m_acting) {
+        CallHandler(this, action);
+        return;
+    }
+    m_acting = true;
+    const PageState before = currentState();
+    const BarRun run{bar, ui.BGCheck->isChecked(), before.webSafe};
+    CallHandler(this, action);
+    m_acting = false;
+    const PageState after = currentState();
+    if (after == before)
+        return;
+    if (bar < 0)
+        m_barRun.reset();
+    else if (!m_barRun || m_barRun->first != run)
+        m_barRun = {run, ++m_barRuns};
+    m_history.push(new PageChange(before, after, bar < 0 ? 0 : m_barRun->second,
+                                  [this](const PageState &state) { Restore(state); }));
+}
+
+// Puts a state back as it was, running no handler and snapping nothing, and shows it: the chosen
+// color on the bars and in the fields, both colors in their codes and the preview.
+void TTintor::Restore(const PageState &state)
+{
+    BGRGB = state.background;
+    FGRGB = state.text;
+    ColorStep = state.webSafe ? 51 : 1;
+    {
+        const QSignalBlocker quiet(ui.WSColor);
+        ui.WSColor->setChecked(state.webSafe);
+    }
+    const RGBComponents &chosen = chosenColor();
+    for (int channel = 0; channel < 3; ++channel) {
+        const QSignalBlocker quiet(bars()[channel]);
+        bars()[channel]->setMaximum(255 / ColorStep);
+        bars()[channel]->setValue(chosen[channel] / ColorStep);
+        AssignText(fields()[channel], QString::number(chosen[channel]));
+    }
+    ShowColor(true);
+    ShowColor(false);
+    ShowVerdict();
+}
+
+void TTintor::Undo()
+{
+    m_barRun.reset();
+    m_history.undo();
+}
+
+void TTintor::Redo()
+{
+    m_barRun.reset();
+    m_history.redo();
+}
+
+void TTintor::RedoHere()
+{
+    if (auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+        field->redo();
+    else
+        Redo();
+}
+
+// F6 and Shift+F6 go round the controls in tab order, which Tab itself does not: Tab keeps to the
+// chosen radio button.
+void TTintor::FocusNext()
+{
+    MoveFocus(1);
+}
+
+void TTintor::FocusPrevious()
+{
+    MoveFocus(-1);
+}
+
+void TTintor::MoveFocus(int step)
+{
+    const std::array<QWidget *, 9> order{
+        ui.RGBSet,
+        ui.WSColor,
+        ui.RScroll,
+        ui.GScroll,
+        ui.BScroll,
+        ui.RDec,
+        ui.GDec,
+        ui.BDec,
+        ui.BGCheck->isChecked() ? static_cast<QWidget *>(ui.BGCheck) : ui.FGCheck};
+    QWidget *focus = QApplication::focusWidget();
+    int at = -1;
+    for (int i = 0; i < int(order.size()); ++i)
+        if (order[i] == focus || (i == 8 && (focus == ui.BGCheck || focus == ui.FGCheck)))
+            at = i;
+    const int size = int(order.size());
+    const int next = at < 0 ? (step > 0 ? 0 : size - 1) : (at + step + size) % size;
+    order[next]->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }

@@ -3,11 +3,16 @@
 #include "colormodel.h"
 #include "contrast.h"
 #include "csscolor.h"
+#include "history.h"
 #include "ui_tintor.h"
 
+#include <QUndoStack>
 #include <QWidget>
 
 #include <array>
+#include <functional>
+#include <optional>
+#include <utility>
 
 // The main window: three channel bars editing the background or the text color, with hex codes,
 // decimal fields and a preview of the text on the background.
@@ -51,5 +56,29 @@ private:
     void ShowVerdictTip();
     void ReachLevel(ContrastLevel level);
 
+    // Undo and redo, and a way round every control by keyboard.
+    PageState currentState() const;
+    void Act(const std::function<void()> &action, int bar = -1);
+    void Restore(const PageState &state);
+    void Undo();
+    void Redo();
+    void RedoHere();
+    void FocusNext();
+    void FocusPrevious();
+    void MoveFocus(int step);
+
     Ui::TTintor ui;
+    QUndoStack m_history;
+    bool m_acting = false;
+    // The bar, the color it edits and the mode of the run of bar changes still open, and its
+    // number.
+    struct BarRun
+    {
+        int bar;
+        bool background;
+        bool webSafe;
+        friend bool operator==(const BarRun &, const BarRun &) = default;
+    };
+    std::optional<std::pair<BarRun, int>> m_barRun;
+    int m_barRuns = 0;
 };
