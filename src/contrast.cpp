@@ -70,7 +70,8 @@ QStringList ContrastVerdictLines(const RGBComponents &text, const RGBComponents 
             QStringLiteral("Contrast %1:1").arg(RatioText(hundredths)),
             QStringLiteral("Normal text: AA %1, AAA %2").arg(reaches(Level4_5), reaches(Level7)),
             QStringLiteral("Large text: AA %1, AAA %2").arg(reaches(Level3), reaches(Level4_5)),
-            QStringLiteral("Ctrl+3, Ctrl+4, Ctrl+7 reach 3:1, 4.5:1, 7:1; F1 shows this")};
+            QStringLiteral("Ctrl+3, Ctrl+4, Ctrl+7 reach 3:1, 4.5:1, 7:1; F1 shows this"),
+            QStringLiteral("F6 goes round the controls; Ctrl+Z undoes, Ctrl+Shift+Z redoes")};
 }
 
 QString ContrastVerdict(const RGBComponents &text, const RGBComponents &background)
@@ -81,5 +82,6 @@ QString ContrastVerdict(const RGBComponents &text, const RGBComponents &backgrou
 QString ContrastSummary(const RGBComponents &color, const QStringList &verdictLines)
 {
     return RGBToHexText(color[0], color[1], color[2]) % QStringLiteral(". ") % verdictLines[1] %
-           QStringLiteral(". ") % verdictLines[2] % QStringLiteral(". ") % verdictLines[3] % u'.';
+           QStringLiteral(". ") % verdictLines[2] % QStringLiteral(". ") % verdictLines[3] %
+           QStringLiteral(". F6 moves to the other controls.");
 }

@@ -32,10 +32,11 @@ bool ReachesLevel(const RGBComponents &a, const RGBComponents &b, ContrastLevel 
 QString RatioText(int hundredths);
 
 // The verdict, one line each: the two codes, the ratio, the AA and AAA verdicts for normal and for
-// large text, and the keys that reach a level and show the verdict.
+// large text, the keys that reach a level and show the verdict, and the keys that go round the
+// controls, undo and redo.
 QStringList ContrastVerdictLines(const RGBComponents &text, const RGBComponents &background);
 QString ContrastVerdict(const RGBComponents &text, const RGBComponents &background);
 
 // What a screen reader hears with a color's radio button: its code, then the ratio and the two
-// verdicts of the verdict's lines, each ended with a period.
+// verdicts of the verdict's lines, each ended with a period, and how to reach the other controls.
 QString ContrastSummary(const RGBComponents &color, const QStringList &verdictLines);

@@ -1,7 +1,12 @@
 #include "controls.h"
 
+#include "contrast.h"
+
+#include <QAccessibleWidget>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyleFactory>
+#include <QStyleOptionSlider>
 
 Swatch::Swatch(QWidget *parent) : QWidget(parent)
 {
@@ -56,6 +61,103 @@ int ChannelBarStyle::styleHint(StyleHint hint, const QStyleOption *option, const
     default:
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
+}
+
+namespace {
+RGBComponents components(const QColor &color)
+{
+    return {color.red(), color.green(), color.blue()};
+}
+
+// The first color from `from` towards `to` that stands 3.5:1 or more against `against`: as light a
+// mark as reads clearly.
+QColor readableOn(const QColor &against, const QColor &from, const QColor &to)
+{
+    for (int share = 50; share < 100; share += 5) {
+        const QColor mixed((from.red() * (100 - share) + to.red() * share) / 100,
+                           (from.green() * (100 - share) + to.green() * share) / 100,
+                           (from.blue() * (100 - share) + to.blue() * share) / 100);
+        if (ContrastRatio(components(mixed), components(against)) >= 3.5)
+            return mixed;
+    }
+    return to;
+}
+} // namespace
+
+void ChannelBarStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
+                                         QPainter *painter, const QWidget *widget) const
+{
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    const auto *bar = qstyleoption_cast<const QStyleOptionSlider *>(option);
+    if (control != CC_ScrollBar || !bar)
+        return;
+    const QPalette &palette = option->palette;
+    // The trough is the button color, a shade darker; the thumb goes from it towards the text.
+    const QColor trough = palette.color(QPalette::Button).darker(110);
+    const QColor ink = palette.color(QPalette::WindowText);
+    const QRect thumb = subControlRect(CC_ScrollBar, bar, SC_ScrollBarSlider, widget);
+    painter->fillRect(thumb.adjusted(2, 2, -2, -2), readableOn(trough, trough, ink));
+    if (option->state & State_HasFocus) {
+        const QColor mark = readableOn(palette.color(QPalette::Window), trough, ink);
+        painter->setPen(QPen(mark, 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(option->rect).adjusted(1, 1, -1, -1));
+    }
+}
+
+namespace {
+class ChannelBarAccessible : public QAccessibleWidget, public QAccessibleValueInterface
+{
+public:
+    explicit ChannelBarAccessible(QScrollBar *bar) : QAccessibleWidget(bar, QAccessible::ScrollBar)
+    {}
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text what) const override
+    {
+        if (what == QAccessible::Value)
+            return currentValue().toString();
+        return QAccessibleWidget::text(what);
+    }
+
+    // The bar runs to 255 in steps of one, or to 5 in steps of 51.
+    QVariant currentValue() const override { return bar()->value() * step(); }
+    void setCurrentValue(const QVariant &value) override
+    {
+        bar()->setValue(value.toInt() / step());
+    }
+    QVariant maximumValue() const override { return 255; }
+    QVariant minimumValue() const override { return 0; }
+    QVariant minimumStepSize() const override { return step(); }
+
+private:
+    QScrollBar *bar() const { return static_cast<QScrollBar *>(widget()); }
+    int step() const { return 255 / std::max(1, bar()->maximum()); }
+};
+
+// Whatever asks first, and however the window's style sheet wraps the bars' style, a channel bar is
+// known by its name.
+QAccessibleInterface *channelBarAccessible(const QString &, QObject *object)
+{
+    static const QStringList names{QStringLiteral("RScroll"), QStringLiteral("GScroll"),
+                                   QStringLiteral("BScroll")};
+    auto *bar = qobject_cast<QScrollBar *>(object);
+    if (bar && names.contains(bar->objectName()))
+        return new ChannelBarAccessible(bar);
+    return nullptr;
+}
+} // namespace
+
+void InstallChannelBarAccessibility()
+{
+    static const bool installed = (QAccessible::installFactory(channelBarAccessible), true);
+    Q_UNUSED(installed);
 }
 
 QValidator::State WholeCharacters::validate(QString &text, int &cursor) const

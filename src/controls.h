@@ -47,7 +47,8 @@ private:
 
 // The channel bars' own style, whatever style or palette the desktop gives the rest of the window:
 // Fusion, which draws both arrow buttons, with a click in the trough stepping one page, which is
-// one position here, rather than jumping to the pointer, and the bars always shown.
+// one position here, rather than jumping to the pointer, and the bars always shown. The thumb
+// stands out from the trough at 3:1 or more, and a bar with the focus is framed as clearly.
 class ChannelBarStyle : public QProxyStyle
 {
     Q_OBJECT
@@ -56,7 +57,14 @@ public:
     ChannelBarStyle();
     int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                   QStyleHintReturn *returnData) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
+                            QPainter *painter, const QWidget *widget) const override;
 };
+
+// Gives the channel bars, RScroll, GScroll and BScroll, what a screen reader hears of them: the
+// channel's value, 0 to 255, in web-safe mode too, where the bar itself counts only the positions 0
+// to 5.
+void InstallChannelBarAccessibility();
 
 // Keeps a field free of half characters. The field's length limit counts UTF-16 units, so an
 // insertion cut at the limit can end in the first half of a surrogate pair: that half is dropped,

@@ -17,6 +17,7 @@
 
 TTintor::TTintor(QWidget *parent) : QWidget(parent)
 {
+    InstallChannelBarAccessibility();
     ui.setupUi(this);
     // The description places the window too, but uic applies only the size of a top-level form.
     move(217, 129);

@@ -85,7 +85,8 @@ void ContrastTest::verdict()
              "Contrast %3:1\n"
              "Normal text: %4\n"
              "Large text: %5\n"
-             "Ctrl+3, Ctrl+4, Ctrl+7 reach 3:1, 4.5:1, 7:1; F1 shows this"_s.arg(
+             "Ctrl+3, Ctrl+4, Ctrl+7 reach 3:1, 4.5:1, 7:1; F1 shows this\n"
+             "F6 goes round the controls; Ctrl+Z undoes, Ctrl+Shift+Z redoes"_s.arg(
                  text, background, shown, normal, large));
 }
 

@@ -165,12 +165,12 @@ void ReadabilityTest::radioButtonsDescribeTheirColors()
     TintorWindow t;
     QCOMPARE(description(t.radio("BGCheck")),
              "#000000. Contrast 21.00:1. Normal text: AA pass, AAA pass. "
-             "Large text: AA pass, AAA pass.");
+             "Large text: AA pass, AAA pass. F6 moves to the other controls.");
     setChosen(t, {51, 102, 153});
     QTest::mouseClick(t.radio("FGCheck"), Qt::LeftButton);
     setChosen(t, {255, 51, 0});
     const QString verdict = u"Contrast 1.63:1. Normal text: AA fail, AAA fail. "
-                            "Large text: AA fail, AAA fail."_s;
+                            "Large text: AA fail, AAA fail. F6 moves to the other controls."_s;
     QCOMPARE(description(t.radio("BGCheck")), u"#336699. "_s + verdict);
     QCOMPARE(description(t.radio("FGCheck")), u"#FF3300. "_s + verdict);
     QCOMPARE(QAccessible::queryAccessibleInterface(t.radio("FGCheck"))->text(QAccessible::Name),

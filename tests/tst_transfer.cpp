@@ -463,7 +463,8 @@ void TransferTest::verdictFollowsTheStoredColors()
                            "Contrast 21.00:1\n"
                            "Normal text: AA pass, AAA pass\n"
                            "Large text: AA pass, AAA pass\n"
-                           "Ctrl+3, Ctrl+4, Ctrl+7 reach 3:1, 4.5:1, 7:1; F1 shows this"_s);
+                           "Ctrl+3, Ctrl+4, Ctrl+7 reach 3:1, 4.5:1, 7:1; F1 shows this\n"
+                           "F6 goes round the controls; Ctrl+Z undoes, Ctrl+Shift+Z redoes"_s);
 
     // A bar, then "Set".
     t.bar("RScroll")->setValue(0x77);

@@ -310,7 +310,8 @@ class RealWindowTest(ChannelBarScenarios, unittest.TestCase):
         t = self.tintor
         background, text = t.find(BACKGROUND), t.find(TEXT_COLOR)
         self.set_values("51", "102", "153")
-        verdict = "Contrast 5.99:1. Normal text: AA pass, AAA fail. Large text: AA pass, AAA pass."
+        verdict = ("Contrast 5.99:1. Normal text: AA pass, AAA fail. Large text: AA pass, AAA pass."
+                   " F6 moves to the other controls.")
         wait_for(lambda: background.description == "#336699. " + verdict,
                  "the background's description")
         self.assertEqual(text.description, "#FFFFFF. " + verdict)

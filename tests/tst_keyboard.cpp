@@ -1,0 +1,165 @@
+// Every control by keyboard: F6 and Shift+F6 round the window, each control's own keys, focus that
+// can be seen, and bars that tell a screen reader their channel's value.
+
+#include "application.h"
+#include "contrast.h"
+#include "tintortest.h"
+
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QStringList order{u"RGBSet"_s,  u"WSColor"_s, u"RScroll"_s, u"GScroll"_s,
+                        u"BScroll"_s, u"RDec"_s,    u"GDec"_s,    u"BDec"_s};
+
+QString focused()
+{
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : u"none"_s;
+}
+
+void press(QKeyCombination keys)
+{
+    QTest::keyClick(QApplication::focusWidget(), keys.key(), keys.keyboardModifiers());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    return ContrastRatio({a.red(), a.green(), a.blue()}, {b.red(), b.green(), b.blue()});
+}
+} // namespace
+
+class KeyboardTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InitializeApplication(*qApp); }
+    void f6GoesRoundInTabOrder_data();
+    void f6GoesRoundInTabOrder();
+    void tabStillKeepsToTheChosenButton();
+    void aControlsOwnKeysWorkAfterF6();
+    void barsTellTheirChannelsValue();
+    void aFocusedBarIsFramedAndItsThumbStandsOut();
+};
+
+void KeyboardTest::f6GoesRoundInTabOrder_data()
+{
+    QTest::addColumn<bool>("textColor");
+    QTest::newRow("background chosen") << false;
+    QTest::newRow("text color chosen") << true;
+}
+
+void KeyboardTest::f6GoesRoundInTabOrder()
+{
+    QFETCH(bool, textColor);
+
+    TintorWindow t;
+    const QString chosen = textColor ? u"FGCheck"_s : u"BGCheck"_s;
+    QTest::mouseClick(t.radio(qPrintable(chosen)), Qt::LeftButton);
+    QCOMPARE(focused(), chosen);
+    const QStringList round = order + QStringList{chosen};
+    for (const QString &next : round) {
+        press(Qt::Key_F6);
+        QCOMPARE(focused(), next);
+    }
+    for (qsizetype i = round.size() - 2; i >= -1; --i) {
+        press(Qt::SHIFT | Qt::Key_F6);
+        QCOMPARE(focused(), round[(i + round.size()) % round.size()]);
+    }
+    // F6 changes no color.
+    QCOMPARE(t.text("BGHex"), "#000000");
+    QCOMPARE(t.text("FGHex"), "#FFFFFF");
+}
+
+void KeyboardTest::tabStillKeepsToTheChosenButton()
+{
+    TintorWindow t;
+    t.bar("GScroll")->setFocus(Qt::MouseFocusReason);
+    press(Qt::Key_F6);
+    QCOMPARE(focused(), "BScroll");
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), "BGCheck");
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), "BGCheck");
+}
+
+void KeyboardTest::aControlsOwnKeysWorkAfterF6()
+{
+    TintorWindow t;
+    for (int i = 0; i < 4; ++i)
+        press(Qt::Key_F6);
+    QCOMPARE(focused(), "GScroll");
+    for (const auto &[keys, value] : {std::pair{QKeyCombination(Qt::Key_Right), 1},
+                                      {QKeyCombination(Qt::Key_PageUp), 2},
+                                      {QKeyCombination(Qt::Key_PageDown), 1},
+                                      {QKeyCombination(Qt::Key_End), 255},
+                                      {QKeyCombination(Qt::Key_Left), 254},
+                                      {QKeyCombination(Qt::Key_Home), 0}}) {
+        press(keys);
+        QCOMPARE(t.bar("GScroll")->value(), value);
+        QCOMPARE(t.text("BGHex"), RGBToHexText(0, value, 0));
+    }
+    // Round to "Set" and "Web Safe Color", which Space presses and toggles.
+    TintorWindow::type(t.field("RDec"), u"200"_s);
+    for (int i = 0; i < 4; ++i)
+        press(Qt::Key_F6);
+    QCOMPARE(focused(), "RGBSet");
+    press(Qt::Key_Space);
+    QCOMPARE(t.text("BGHex"), "#C80000");
+    press(Qt::Key_F6);
+    press(Qt::Key_Space);
+    QVERIFY(t.find<QCheckBox>("WSColor")->isChecked());
+    QCOMPARE(t.bar("RScroll")->maximum(), 5);
+}
+
+void KeyboardTest::barsTellTheirChannelsValue()
+{
+    TintorWindow t;
+    QAccessibleInterface *green = QAccessible::queryAccessibleInterface(t.bar("GScroll"));
+    QAccessibleValueInterface *value = green->valueInterface();
+    QVERIFY(value);
+    QCOMPARE(green->role(), QAccessible::ScrollBar);
+    QCOMPARE(green->text(QAccessible::Name), "Green");
+    t.bar("GScroll")->setValue(200);
+    QCOMPARE(value->currentValue().toInt(), 200);
+    QCOMPARE(value->maximumValue().toInt(), 255);
+    QCOMPARE(green->text(QAccessible::Value), "200");
+
+    QTest::mouseClick(t.find<QCheckBox>("WSColor"), Qt::LeftButton);
+    t.bar("GScroll")->setValue(4);
+    QCOMPARE(value->currentValue().toInt(), 204);
+    QCOMPARE(value->maximumValue().toInt(), 255);
+    QCOMPARE(value->minimumStepSize().toInt(), 51);
+    // A screen reader that sets a value sets the level at or below it.
+    value->setCurrentValue(160);
+    QCOMPARE(t.bar("GScroll")->value(), 3);
+    QCOMPARE(t.text("BGHex"), "#009900");
+}
+
+// The focus frame stands 3:1 against what it covers, and the thumb 3:1 against the trough.
+void KeyboardTest::aFocusedBarIsFramedAndItsThumbStandsOut()
+{
+    TintorWindow t;
+    QScrollBar *bar = t.bar("RScroll");
+    bar->setValue(128);
+    const QImage plain = bar->grab().toImage();
+    bar->setFocus(Qt::TabFocusReason);
+    const QImage focused = bar->grab().toImage();
+
+    double frame = 0;
+    for (int x = 0; x < focused.width(); ++x)
+        frame = std::max(frame, contrast(focused.pixelColor(x, 1), plain.pixelColor(x, 1)));
+    QVERIFY2(frame >= 3, qPrintable(QString::number(frame)));
+
+    const QRect thumb = partRect(bar, QStyle::SC_ScrollBarSlider);
+    const QRect trough = partRect(bar, QStyle::SC_ScrollBarAddPage);
+    const QColor thumbColor = pixelAt(plain, thumb.center().x(), thumb.center().y());
+    const QColor troughColor = pixelAt(plain, trough.center().x(), trough.center().y());
+    QVERIFY2(contrast(thumbColor, troughColor) >= 3,
+             qPrintable(u"%1 on %2"_s.arg(thumbColor.name(), troughColor.name())));
+}
+
+QTEST_MAIN(KeyboardTest)
+#include "tst_keyboard.moc"
