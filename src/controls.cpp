@@ -3,6 +3,7 @@
 #include "contrast.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleFactory>
@@ -105,6 +106,35 @@ void ChannelBarStyle::drawComplexControl(ComplexControl control, const QStyleOpt
     }
 }
 
+FocusMark::FocusMark(QWidget *parent, const QList<QWidget *> &controls)
+    : QWidget(parent), m_controls(controls)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget *, QWidget *now) { follow(now); });
+}
+
+void FocusMark::follow(QWidget *focus)
+{
+    if (!m_controls.contains(focus) || !window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        hide();
+        return;
+    }
+    setGeometry(focus->geometry().adjusted(-3, -3, 3, 3));
+    raise();
+    show();
+}
+
+void FocusMark::paintEvent(QPaintEvent *)
+{
+    const QColor window = palette().color(QPalette::Window);
+    QPainter painter(this);
+    painter.setPen(QPen(readableOn(window, window, palette().color(QPalette::WindowText)), 2));
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+}
+
 namespace {
 class ChannelBarAccessible : public QAccessibleWidget, public QAccessibleValueInterface
 {
@@ -119,26 +149,27 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
 
+    // The value is the bar's position, as for any bar; its text and the description give the
+    // channel's value, which in web-safe mode is the position times 51.
     QString text(QAccessible::Text what) const override
     {
         if (what == QAccessible::Value)
-            return currentValue().toString();
+            return QString::number(channelValue());
+        if (what == QAccessible::Description)
+            return QStringLiteral("%1 of 255").arg(channelValue());
         return QAccessibleWidget::text(what);
     }
 
-    // The bar runs to 255 in steps of one, or to 5 in steps of 51.
-    QVariant currentValue() const override { return bar()->value() * step(); }
-    void setCurrentValue(const QVariant &value) override
-    {
-        bar()->setValue(value.toInt() / step());
-    }
-    QVariant maximumValue() const override { return 255; }
-    QVariant minimumValue() const override { return 0; }
-    QVariant minimumStepSize() const override { return step(); }
+    QVariant currentValue() const override { return bar()->value(); }
+    void setCurrentValue(const QVariant &value) override { bar()->setValue(value.toInt()); }
+    QVariant maximumValue() const override { return bar()->maximum(); }
+    QVariant minimumValue() const override { return bar()->minimum(); }
+    QVariant minimumStepSize() const override { return bar()->singleStep(); }
 
 private:
     QScrollBar *bar() const { return static_cast<QScrollBar *>(widget()); }
-    int step() const { return 255 / std::max(1, bar()->maximum()); }
+    // The bar runs to 255 in steps of one, or to 5 in steps of 51.
+    int channelValue() const { return bar()->value() * (255 / std::max(1, bar()->maximum())); }
 };
 
 // Whatever asks first, and however the window's style sheet wraps the bars' style, a channel bar is

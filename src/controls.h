@@ -61,9 +61,27 @@ public:
                             QPainter *painter, const QWidget *widget) const override;
 };
 
-// Gives the channel bars, RScroll, GScroll and BScroll, what a screen reader hears of them: the
-// channel's value, 0 to 255, in web-safe mode too, where the bar itself counts only the positions 0
-// to 5.
+// A frame around whichever of the given controls has the focus, once the keyboard has moved the
+// focus in the window, clear against the window (3.5:1 or more) whatever the style draws itself.
+// It lies over the controls' parent and takes no input.
+class FocusMark : public QWidget
+{
+    Q_OBJECT
+
+public:
+    FocusMark(QWidget *parent, const QList<QWidget *> &controls);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void follow(QWidget *focus);
+    QList<QWidget *> m_controls;
+};
+
+// Gives the channel bars, RScroll, GScroll and BScroll, what a screen reader hears of them: beside
+// the bar's position, the channel's value, 0 to 255, as the value's text and the description
+// ("204 of 255"), in web-safe mode too, where the bar itself counts only the positions 0 to 5.
 void InstallChannelBarAccessibility();
 
 // Keeps a field free of half characters. The field's length limit counts UTF-16 units, so an

@@ -81,6 +81,9 @@ TTintor::TTintor(QWidget *parent) : QWidget(parent)
     new ColorDropTarget(this, {ui.RDec, ui.GDec, ui.BDec},
                         [this](const PageColors &colors) { Act([&] { ApplyColors(colors); }); });
     new ColorDragSource(ui.BColor, ui.FColor, BGRGB, FGRGB);
+    // The bars frame themselves.
+    new FocusMark(ui.Content,
+                  {ui.RGBSet, ui.WSColor, ui.RDec, ui.GDec, ui.BDec, ui.BGCheck, ui.FGCheck});
     ShowVerdict();
 }
 
@@ -369,5 +372,6 @@ void TTintor::MoveFocus(int step)
             at = i;
     const int size = int(order.size());
     const int next = at < 0 ? (step > 0 ? 0 : size - 1) : (at + step + size) % size;
-    order[next]->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // A focus moved by a key, which makes every control draw its focus mark.
+    order[next]->setFocus(Qt::ShortcutFocusReason);
 }

@@ -126,15 +126,16 @@ void KeyboardTest::barsTellTheirChannelsValue()
     QCOMPARE(value->currentValue().toInt(), 200);
     QCOMPARE(value->maximumValue().toInt(), 255);
     QCOMPARE(green->text(QAccessible::Value), "200");
+    QCOMPARE(green->text(QAccessible::Description), "200 of 255");
 
+    // In web-safe mode the bar counts levels; what it says is the channel's value.
     QTest::mouseClick(t.find<QCheckBox>("WSColor"), Qt::LeftButton);
     t.bar("GScroll")->setValue(4);
-    QCOMPARE(value->currentValue().toInt(), 204);
-    QCOMPARE(value->maximumValue().toInt(), 255);
-    QCOMPARE(value->minimumStepSize().toInt(), 51);
-    // A screen reader that sets a value sets the level at or below it.
-    value->setCurrentValue(160);
-    QCOMPARE(t.bar("GScroll")->value(), 3);
+    QCOMPARE(value->currentValue().toInt(), 4);
+    QCOMPARE(value->maximumValue().toInt(), 5);
+    QCOMPARE(green->text(QAccessible::Value), "204");
+    QCOMPARE(green->text(QAccessible::Description), "204 of 255");
+    value->setCurrentValue(3);
     QCOMPARE(t.text("BGHex"), "#009900");
 }
 

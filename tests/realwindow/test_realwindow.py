@@ -21,6 +21,17 @@ TEXT_COLOR = "Text color (FGCOLOR)"
 desktop = None
 
 
+def contrast(a, b):
+    """The contrast of two colors as WCAG 2 defines it."""
+    def luminance(color):
+        def linear(value):
+            value /= 255
+            return value / 12.92 if value <= 0.04045 else ((value + 0.055) / 1.055) ** 2.4
+        return 0.2126 * linear(color[0]) + 0.7152 * linear(color[1]) + 0.0722 * linear(color[2])
+    lighter, darker = sorted((luminance(a) + 0.05, luminance(b) + 0.05), reverse=True)
+    return lighter / darker
+
+
 def setUpModule():
     global desktop
     desktop = Desktop()
@@ -333,6 +344,75 @@ class RealWindowTest(ChannelBarScenarios, unittest.TestCase):
         # Like any tooltip, it goes at the next click.
         t.click("Red value")
         wait_for(lambda: not t.has_state(tip, t.atspi.STATE_SHOWING), "the tip to close")
+
+    def test_f6_goes_round_every_control_and_shows_where_the_focus_is(self):
+        t = self.tintor
+        wait_for(lambda: t.focused() == BACKGROUND, "the focus on the background's button")
+        order = ["Set", "Web Safe Color", *BARS, *FIELDS, BACKGROUND]
+        for name in order:
+            box = t.extents(t.find(name))
+            region = (box.x - 3, box.y - 3, box.x + box.width + 3, box.y + box.height + 3)
+            before = desktop.screenshot().crop(region)
+            t.keys("F6")
+            wait_for(lambda: t.focused() == name, f"F6 to reach {name!r}")
+            # A frame all round the control, 3:1 or more against what it covers.
+            wait_for(lambda: sum(1 for a, b in zip(before.getdata(),
+                                                   desktop.screenshot().crop(region).getdata())
+                                 if contrast(a, b) >= 3) >= 2 * (box.width + box.height),
+                     f"the focus mark of {name!r}")
+        for name in reversed(order[:-1]):
+            t.keys("shift+F6")
+            wait_for(lambda: t.focused() == name, f"Shift+F6 to reach {name!r}")
+
+        # Keys of the control that has the focus: Blue, then Green.
+        t.keys("F6", "F6", "F6", "F6")
+        wait_for(lambda: t.focused() == "Blue", "F6 to reach the blue bar")
+        t.keys("End", "Left")
+        self.assert_shows((0, 0, 254), ("0", "0", "254"), "#0000FE", "#FFFFFF")
+        self.assertEqual(t.find("Blue").description, "254 of 255")
+        t.keys("shift+F6", "Right", "Right")
+        self.assert_shows((0, 2, 254), ("0", "2", "254"), "#0002FE", "#FFFFFF")
+
+        # The thumb stands out from the trough.
+        green = t.extents(t.find("Green"))
+        image = desktop.screenshot()
+        thumb = image.getpixel((green.x + green.height + 2, green.y + green.height // 2))
+        trough = image.getpixel((green.x + green.width // 2, green.y + green.height // 2))
+        self.assertGreaterEqual(contrast(thumb, trough), 3, (thumb, trough))
+
+    def test_undo_and_redo_in_the_real_window(self):
+        t = self.tintor
+        t.drag(self.bar_part("Red", 0.2), self.bar_part("Red", 0.7))
+        wait_for(lambda: t.value("Red") > 100, "the drag")
+        # A click in the green trough and a key: one run of one bar.
+        t.click(BARS[1])
+        t.keys("Right")
+        wait_for(lambda: t.value("Green") == 2, "the green bar's steps")
+        red = t.value("Red")
+        t.keys("ctrl+z")
+        self.assert_shows((red, 0, 0), (str(red), "0", "0"), f"#{red:02X}0000", "#FFFFFF")
+        # The whole drag is one step.
+        t.keys("ctrl+z")
+        self.assert_shows((0, 0, 0), ("0", "0", "0"), "#000000", "#FFFFFF")
+        t.keys("ctrl+shift+z", "ctrl+y")
+        self.assert_shows((red, 2, 0), (str(red), "2", "0"), f"#{red:02X}0200", "#FFFFFF")
+
+        # Web-safe mode sets the bars to one end; Ctrl+Z puts the colors and the mode back.
+        t.click(TEXT_COLOR)
+        t.click("Web Safe Color")
+        wait_for(lambda: t.maximum("Red") == 5, "web-safe mode")
+        t.keys("ctrl+z")
+        wait_for(lambda: t.maximum("Red") == 255, "the full range back")
+        self.assertFalse(t.has_state(t.find("Web Safe Color"), t.atspi.STATE_CHECKED))
+        self.assert_shows((255, 255, 255), ("255", "255", "255"), f"#{red:02X}0200", "#FFFFFF")
+        self.assert_preview((red, 2, 0), (255, 255, 255))
+
+        # In a field, Ctrl+Z undoes the typing, and nothing else.
+        t.type_into("Blue value", "77")
+        t.keys("ctrl+z")
+        wait_for(lambda: t.text("Blue value") != "77", "the typing undone")
+        t.click("Set")
+        self.assert_shows((255, 255, 255), ("255", "255", "255"), f"#{red:02X}0200", "#FFFFFF")
 
     def test_closing_the_window_ends_the_program_with_zero(self):
         desktop.run(["wmctrl", "-i", "-c", self.tintor.window_id])
