@@ -17,7 +17,26 @@ using namespace Qt::StringLiterals;
 namespace {
 struct Action
 {
-    enum Kind { Drag, Arrow, Trough, Key, Choose, WebSafe, Type, Set, Copy, Paste, Drop, Reach };
+    enum Kind {
+        Drag,
+        Arrow,
+        Trough,
+        Key,
+        Choose,
+        WebSafe,
+        Type,
+        Set,
+        Copy,
+        Paste,
+        Drop,
+        Reach,
+        Undo,
+        Redo
+    };
+    bool movesABar() const
+    {
+        return kind == Drag || kind == Arrow || kind == Trough || kind == Key;
+    }
     Kind kind = Set;
     int channel = 0;
     int param = 0; // Drag: where to, in hundredths of the bar; Arrow, Trough: -1 or +1;
@@ -55,6 +74,10 @@ struct Action
             return u"press Set"_s;
         case Copy:
             return param ? u"press Ctrl+Shift+C"_s : u"press Ctrl+C"_s;
+        case Undo:
+            return u"press Ctrl+Z"_s;
+        case Redo:
+            return param ? u"press Ctrl+Y"_s : u"press Ctrl+Shift+Z"_s;
         case Reach:
             return u"press Ctrl+%1 in the %2 %3"_s.arg(param / 100)
                 .arg(channels[channel], text == u"field" ? "field" : "bar");
@@ -99,6 +122,82 @@ struct Model
     QColor swatch = Qt::black;
     QColor word = Qt::white;
     std::optional<QString> error;
+
+    // The history: what each step changed, how many are done, and the run of one bar's changes,
+    // for one color in one mode, that the last step still takes in.
+    struct Stored
+    {
+        RGBComponents background, text;
+        bool webSafe;
+        friend bool operator==(const Stored &, const Stored &) = default;
+    };
+    struct Step
+    {
+        Stored before, after;
+    };
+    QList<Step> steps;
+    qsizetype done = 0;
+    std::optional<std::tuple<int, bool, bool>> run;
+    bool runIsLastStep = false;
+
+    Stored stored() const { return {background, text, webSafe}; }
+
+    // An action that changed what is stored is a step, or joins the step of its bar's run.
+    void record(const Stored &before, std::optional<std::tuple<int, bool, bool>> barRun)
+    {
+        const Stored after = stored();
+        if (after == before)
+            return;
+        steps.resize(done);
+        if (barRun && barRun == run && runIsLastStep) {
+            steps.back().after = after;
+            if (steps.back().after == steps.back().before) {
+                steps.removeLast();
+                --done;
+                runIsLastStep = false;
+            }
+            return;
+        }
+        steps.append({before, after});
+        ++done;
+        run = barRun;
+        runIsLastStep = barRun.has_value();
+    }
+
+    // Undo and redo put a state back and show it: the chosen color on the bars and in the fields,
+    // both colors in their codes and the preview. The chosen color stays chosen.
+    void restore(const Stored &state)
+    {
+        background = state.background;
+        text = state.text;
+        webSafe = state.webSafe;
+        step = webSafe ? 51 : 1;
+        maximum = 255 / step;
+        const RGBComponents &chosen = backgroundActive ? background : text;
+        for (int channel = 0; channel < 3; ++channel) {
+            positions[channel] = chosen[channel] / step;
+            fields[channel] = QString::number(chosen[channel]);
+        }
+        backgroundHex = QColor(background[0], background[1], background[2]).name().toUpper();
+        textHex = QColor(text[0], text[1], text[2]).name().toUpper();
+        swatch = QColor(background[0], background[1], background[2]);
+        word = QColor(text[0], text[1], text[2]);
+        run.reset();
+    }
+
+    void undo()
+    {
+        if (done > 0)
+            restore(steps[--done].before);
+        run.reset();
+    }
+
+    void redo()
+    {
+        if (done < steps.size())
+            restore(steps[done++].after);
+        run.reset();
+    }
 
     void changed(int channel)
     {
@@ -228,7 +327,7 @@ Action randomAction(std::mt19937 &random)
 {
     const auto pick = [&](int count) { return int(random() % unsigned(count)); };
     Action action;
-    action.kind = Action::Kind(pick(12));
+    action.kind = Action::Kind(pick(14));
     action.channel = pick(3);
     switch (action.kind) {
     case Action::Drag:
@@ -253,6 +352,7 @@ Action randomAction(std::mt19937 &random)
         break;
     }
     case Action::Copy:
+    case Action::Redo:
         action.param = pick(2);
         break;
     case Action::Reach:
@@ -363,7 +463,13 @@ void performAction(TintorWindow &t, Model &model, const Action &action);
 // waits, as a user does, for the window to be active again: only then do its keys reach it.
 void perform(TintorWindow &t, Model &model, const Action &action)
 {
+    const Model::Stored before = model.stored();
+    std::optional<std::tuple<int, bool, bool>> barRun;
+    if (action.movesABar())
+        barRun = {action.channel, model.backgroundActive, model.webSafe};
     performAction(t, model, action);
+    if (action.kind != Action::Undo && action.kind != Action::Redo)
+        model.record(before, barRun);
     if (QApplication::activeWindow() != t.window.get() &&
         !QTest::qWaitFor([&] { return QApplication::activeWindow() == t.window.get(); }))
         model.error = u"the window is not active again"_s;
@@ -460,6 +566,19 @@ void performAction(TintorWindow &t, Model &model, const Action &action)
                 u"copied '%1', expected '%2'"_s.arg(QApplication::clipboard()->text(), expected);
         break;
     }
+    case Action::Undo:
+    case Action::Redo:
+        bar->setFocus(Qt::MouseFocusReason);
+        if (action.kind == Action::Undo) {
+            QTest::keyClick(bar, Qt::Key_Z, Qt::ControlModifier);
+            model.undo();
+        } else {
+            QTest::keyClick(bar, action.param ? Qt::Key_Y : Qt::Key_Z,
+                            action.param ? Qt::ControlModifier
+                                         : Qt::ControlModifier | Qt::ShiftModifier);
+            model.redo();
+        }
+        break;
     case Action::Reach: {
         QWidget *control =
             action.text == u"field" ? static_cast<QWidget *>(t.fields()[action.channel]) : bar;
@@ -550,7 +669,8 @@ QString difference(const TintorWindow &t, const Model &model)
     return found.join(u"; "_s);
 }
 
-// Runs actions on a fresh window; returns the first difference and after how many actions.
+// Runs actions on a fresh window; returns the first difference and after how many actions. Then
+// every step is undone, back to the start, and redone, back to the end.
 std::pair<QString, qsizetype> run(const QList<Action> &actions)
 {
     TintorWindow t;
@@ -559,6 +679,22 @@ std::pair<QString, qsizetype> run(const QList<Action> &actions)
         perform(t, model, actions[i]);
         if (const QString found = difference(t, model); !found.isEmpty())
             return {found, i + 1};
+    }
+    // Every step undone brings back the start; every step redone, the state after the last step,
+    // which is the end unless the run ended with undos.
+    Action undo, redo;
+    undo.kind = Action::Undo;
+    redo.kind = Action::Redo;
+    const Model::Stored start{{0, 0, 0}, {255, 255, 255}, false};
+    for (const Action &action : {undo, redo}) {
+        const Model::Stored expected =
+            action.kind == Action::Undo || model.steps.isEmpty() ? start : model.steps.back().after;
+        for (qsizetype i = 0; i < model.steps.size(); ++i)
+            perform(t, model, action);
+        if (model.stored() != expected)
+            return {u"the model did not come back"_s, actions.size()};
+        if (const QString found = difference(t, model); !found.isEmpty())
+            return {u"after %1 everything: %2"_s.arg(action.describe(), found), actions.size()};
     }
     return {};
 }
