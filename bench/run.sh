@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Tintor in release mode and prints its benchmark figures: the cost of one color change
 # beside Qt's color dialog (time, and instructions under callgrind), the time to find the nearest
-# passing color, then start-up time and idle memory beside bare Qt windows. Figures and ratios only; nothing here passes or fails.
+# passing color, the cost of undo and redo and the memory of 1,000 steps, then start-up time and
+# idle memory beside bare Qt windows. Figures and ratios only; nothing here passes or fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,6 +30,9 @@ awk -v a="${instructions[tintor]}" -v b="${instructions[peer]}" \
 
 echo
 build/bench/bench_nearest
+
+echo
+build/bench/bench_history 2>/dev/null
 
 echo
 /usr/bin/python3 bench/startup.py build/src/Tintor build/bench/bare_window 15
