@@ -6,6 +6,7 @@
 //                                    WHICH is tintor or peer
 
 #include "application.h"
+#include "benchmark.h"
 #include "colormodel.h"
 #include "tintor.h"
 
@@ -36,20 +37,6 @@ std::vector<int> sweep()
     for (int v = 254; v >= 0; --v)
         values.push_back(v);
     return values;
-}
-
-// Delivers the posted update requests and paints, as the event loop does between two events.
-void flushPaint()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
-
-// Nanoseconds per change, the median of interleaved rounds.
-double median(std::vector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
 }
 } // namespace
 

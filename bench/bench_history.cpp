@@ -2,6 +2,7 @@
 // 1,000 steps of history take.
 
 #include "application.h"
+#include "benchmark.h"
 #include "colormodel.h"
 #include "tintor.h"
 
@@ -25,18 +26,6 @@ long residentKiB()
         if (line.rfind("VmRSS:", 0) == 0)
             return std::stol(line.substr(6));
     return 0;
-}
-
-void flushPaint()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
-
-double medianOf(std::vector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
 }
 } // namespace
 
@@ -73,9 +62,9 @@ int main(int argc, char *argv[])
         redo.push_back(double(clock.nsecsElapsed()));
     }
     std::printf("Undo and redo, with the repaint, over 1,000 rounds:\n");
-    std::printf("  %-34s %9.1f µs median, %9.1f µs worst\n", "one undo", medianOf(undo) / 1000,
+    std::printf("  %-34s %9.1f µs median, %9.1f µs worst\n", "one undo", median(undo) / 1000,
                 *std::max_element(undo.begin(), undo.end()) / 1000);
-    std::printf("  %-34s %9.1f µs median, %9.1f µs worst\n", "one redo", medianOf(redo) / 1000,
+    std::printf("  %-34s %9.1f µs median, %9.1f µs worst\n", "one redo", median(redo) / 1000,
                 *std::max_element(redo.begin(), redo.end()) / 1000);
     std::printf("Resident memory taken by 1,000 steps (and the pastes that made them): %ld KiB\n",
                 after - before);
