@@ -2,8 +2,12 @@
 
 #include "conversions.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QColor>
+#include <QKeyEvent>
 #include <QMimeData>
+#include <QWidget>
 
 PageColors ReadPastedColors(const QMimeData *data)
 {
@@ -34,4 +38,32 @@ QMimeData *ColorMimeData(const RGBComponents &color)
     data->setText(RGBToHexText(color[0], color[1], color[2]));
     data->setColorData(QColor(color[0], color[1], color[2]));
     return data;
+}
+
+ColorPasteInFields::ColorPasteInFields(std::initializer_list<QWidget *> fields,
+                                       std::function<void()> paste)
+    : QObject(*fields.begin()), m_paste(std::move(paste))
+{
+    for (QWidget *field : fields)
+        field->installEventFilter(this);
+}
+
+bool ColorPasteInFields::eventFilter(QObject *, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress ||
+        !static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste))
+        return false;
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    if (!ColorsFromMimeData(data))
+        return false;
+    if (data->hasText()) {
+        try {
+            StrToInt(Trim(data->text()));
+            return false;
+        } catch (const EConvertError &) {
+            // No whole number: the color is meant.
+        }
+    }
+    m_paste();
+    return true;
 }

@@ -4,9 +4,14 @@
 
 #include "csscolor.h"
 
+#include <QObject>
+
+#include <functional>
+#include <initializer_list>
 #include <optional>
 
 class QMimeData;
+class QWidget;
 
 // The colors that pasted or dropped data sets: its color data, if opaque, else what its text names
 // as ReadPageColors reads it. Throws Exception, with a message for the user, when it sets none.
@@ -17,3 +22,19 @@ std::optional<PageColors> ColorsFromMimeData(const QMimeData *data);
 
 // A color as its code, "#RRGGBB", and as color data, for the clipboard and for drags.
 QMimeData *ColorMimeData(const RGBComponents &color);
+
+// Lets Ctrl+V in the given text fields apply the clipboard's colors, through paste, when the
+// clipboard holds a color and its text is no whole number; any other paste is the field's own.
+class ColorPasteInFields : public QObject
+{
+    Q_OBJECT
+
+public:
+    ColorPasteInFields(std::initializer_list<QWidget *> fields, std::function<void()> paste);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::function<void()> m_paste;
+};

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <numbers>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 bool isBlank(QChar c)
 {
@@ -322,11 +324,90 @@ QStringView withoutTrailingMarks(QStringView value)
         QStringLiteral("'%1' is not a color code.").arg(QuotedInput(quoted.toString())));
 }
 
+// Values that are colors on a page but name none by themselves: keywords that take the color from
+// elsewhere in the page, and the system colors, which the browser takes from the desktop.
+bool dependsOnThePage(const QString &keyword)
+{
+    static const QStringList keywords{u"currentcolor"_s,
+                                      u"inherit"_s,
+                                      u"initial"_s,
+                                      u"unset"_s,
+                                      u"revert"_s,
+                                      u"revert-layer"_s,
+                                      u"accentcolor"_s,
+                                      u"accentcolortext"_s,
+                                      u"activetext"_s,
+                                      u"buttonborder"_s,
+                                      u"buttonface"_s,
+                                      u"buttontext"_s,
+                                      u"canvas"_s,
+                                      u"canvastext"_s,
+                                      u"field"_s,
+                                      u"fieldtext"_s,
+                                      u"graytext"_s,
+                                      u"highlight"_s,
+                                      u"highlighttext"_s,
+                                      u"linktext"_s,
+                                      u"mark"_s,
+                                      u"marktext"_s,
+                                      u"selecteditem"_s,
+                                      u"selecteditemtext"_s,
+                                      u"visitedtext"_s,
+                                      u"activeborder"_s,
+                                      u"activecaption"_s,
+                                      u"appworkspace"_s,
+                                      u"background"_s,
+                                      u"buttonhighlight"_s,
+                                      u"buttonshadow"_s,
+                                      u"captiontext"_s,
+                                      u"inactiveborder"_s,
+                                      u"inactivecaption"_s,
+                                      u"inactivecaptiontext"_s,
+                                      u"infobackground"_s,
+                                      u"infotext"_s,
+                                      u"menu"_s,
+                                      u"menutext"_s,
+                                      u"scrollbar"_s,
+                                      u"threeddarkshadow"_s,
+                                      u"threedface"_s,
+                                      u"threedhighlight"_s,
+                                      u"threedlightshadow"_s,
+                                      u"threedshadow"_s,
+                                      u"window"_s,
+                                      u"windowframe"_s,
+                                      u"windowtext"_s};
+    return keywords.contains(keyword);
+}
+
+// How a value that the page computes is made, where it is made in one of the ways not read here.
+std::optional<QString> computedBy(const QString &lower)
+{
+    if (lower.contains(u"calc("))
+        return u"calc()"_s;
+    if (lower.startsWith(u"color-mix("))
+        return u"color-mix()"_s;
+    if (lower.startsWith(u"light-dark("))
+        return u"light-dark()"_s;
+    if (const qsizetype open = lower.indexOf(u'(');
+        open > 0 && lower.endsWith(u')') &&
+        words(QStringView(lower).sliced(open + 1)).value(0) == u"from")
+        return u"a relative color"_s;
+    return std::nullopt;
+}
+
 RGBComponents opaqueColor(QStringView value, QStringView quoted)
 {
     const std::optional<CssColor> color = ReadCssColor(value);
-    if (!color)
+    if (!color) {
+        const QString lower = asciiLower(value);
+        if (dependsOnThePage(lower))
+            throw Exception(u"'%1' depends on the page, so it names no color here."_s.arg(
+                QuotedInput(quoted.toString())));
+        if (const std::optional<QString> how = computedBy(lower))
+            throw Exception(u"'%1' is a color made with %2, which is not read here."_s.arg(
+                QuotedInput(quoted.toString()), *how));
         notAColor(quoted);
+    }
     if (!color->opaque)
         throw Exception(QStringLiteral("'%1' is translucent, and a page color here is opaque.")
                             .arg(QuotedInput(quoted.toString())));
@@ -426,7 +507,11 @@ std::optional<CssColor> ReadCssColor(QStringView value)
 
 PageColors ReadPageColors(const QString &text)
 {
-    const QStringView trimmed = trimPasted(text);
+    QStringView trimmed = trimPasted(text);
+    // A color copied from JSON or code comes in one pair of quotes.
+    if (trimmed.size() >= 2 && (trimmed.front() == u'"' || trimmed.front() == u'\'') &&
+        trimmed.back() == trimmed.front())
+        trimmed = trimPasted(trimmed.sliced(1, trimmed.size() - 2));
     const QString uncommented = withoutComments(trimmed);
     const QStringView content = trimPasted(uncommented);
     if (content.contains(u':') || content.contains(u'{'))

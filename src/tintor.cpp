@@ -80,6 +80,7 @@ TTintor::TTintor(QWidget *parent) : QWidget(parent)
     }
     new ColorDropTarget(this, {ui.RDec, ui.GDec, ui.BDec},
                         [this](const PageColors &colors) { Act([&] { ApplyColors(colors); }); });
+    new ColorPasteInFields({ui.RDec, ui.GDec, ui.BDec}, [this] { Act([&] { PasteColor(); }); });
     new ColorDragSource(ui.BColor, ui.FColor, BGRGB, FGRGB);
     // The bars frame themselves.
     new FocusMark(ui.Content,

@@ -180,13 +180,36 @@ void CssColorTest::reading_data()
     refuse("declarations without a page color", u"font-size: 12px; margin: 0;"_s,
            u"font-size: 12px; margin: 0;"_s);
     refuse("a page color that is no color, the whole paste refused",
-           u"background-color: #336699; color: inherit;"_s, u"inherit"_s);
+           u"background-color: #336699; color: bold;"_s, u"bold"_s);
     refuse("background with an image", u"background: url(a.png) no-repeat"_s,
            u"url(a.png) no-repeat"_s);
     refuse("a declaration without a colon", u"color: red; bold"_s, u"color: red; bold"_s);
     refuse("two rules", u"a { color: red } b { color: blue }"_s,
            u"a { color: red } b { color: blue }"_s);
     refuse("a rule left open", u"a { color: red"_s, u"a { color: red"_s);
+
+    const auto pageDependent = [](const char *name, const QString &text, const QString &quoted) {
+        QTest::newRow(name) << text
+                            << u"'%1' depends on the page, so it names no color here."_s.arg(
+                                   quoted);
+    };
+    pageDependent("currentColor", u"currentColor"_s, u"currentColor"_s);
+    pageDependent("inherit in a declaration", u"background-color: #336699; color: inherit;"_s,
+                  u"inherit"_s);
+    pageDependent("a system color", u"CanvasText"_s, u"CanvasText"_s);
+    pageDependent("a system color of old", u"color: ButtonFace"_s, u"ButtonFace"_s);
+    const auto computed = [](const char *name, const QString &text, const char *how) {
+        QTest::newRow(name) << text
+                            << u"'%1' is a color made with %2, which is not read here."_s.arg(
+                                   text, QLatin1String(how));
+    };
+    computed("calc()", u"rgb(calc(10 + 20) 0 0)"_s, "calc()");
+    computed("color-mix()", u"color-mix(in srgb, red, blue)"_s, "color-mix()");
+    computed("a relative color", u"rgb(from red r g b)"_s, "a relative color");
+    computed("light-dark()", u"light-dark(#fff, #000)"_s, "light-dark()");
+    accept("in double quotes, as JSON holds it", u"\"#336699\""_s, "chosen #336699");
+    accept("in single quotes, as code holds it", u" '#336699' "_s, "chosen #336699");
+    refuse("quotes that do not match", u"\"#336699'"_s, u"\"#336699'"_s);
 
     translucent("#RGBA", u"#f808"_s, u"#f808"_s);
     translucent("#RRGGBBAA", u"#336699cc"_s, u"#336699cc"_s);

@@ -252,16 +252,26 @@ void TransferTest::keysInADecimalFieldEditTheField()
     QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(QApplication::clipboard()->text(), "12");
 
-    QApplication::clipboard()->setText(u"#FFFFFF"_s);
-    QTest::keyClick(field, Qt::Key_End);
-    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(field->text(), "12#");
+    // A whole number, and text that is no color, are pasted into the field.
+    for (const QString &pasted : {u" 3 "_s, u"x"_s}) {
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    }
+    QCOMPARE(field->text(), "12 ");
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
     QCOMPARE(field->text(), "");
-    QCOMPARE(QApplication::clipboard()->text(), "12#");
+    QCOMPARE(QApplication::clipboard()->text(), "12 ");
     QCOMPARE(BGRGB, (RGBComponents{0, 0, 0}));
     QCOMPARE(t.text("BGHex"), "#000000");
+
+    // A color that is no whole number is applied, as anywhere else.
+    QApplication::clipboard()->setText(u"#FFCC00"_s);
+    QVERIFY(!answerMessageBox([&] { QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier); }));
+    QCOMPARE(t.text("BGHex"), "#FFCC00");
+    QCOMPARE(field->text(), "204");
+    QCOMPARE(t.bar("RScroll")->value(), 255);
 }
 
 void TransferTest::declarationsSetTheirOwnColors_data()

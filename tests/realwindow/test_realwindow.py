@@ -239,6 +239,20 @@ class RealWindowTest(ChannelBarScenarios, unittest.TestCase):
             end_process(offer)
         self.assert_preview((255, 0, 0), (128, 192, 255))
 
+    def test_ctrl_v_in_a_field_pastes_a_number_and_applies_a_color(self):
+        t = self.tintor
+        t.type_into("Green value", "1")
+        for offered, shown in (("7", ("0", "17", "0")), ('"#FFCC00"', ("255", "204", "0"))):
+            offer = desktop.offer_clipboard(offered)
+            try:
+                t.click("Green value")
+                t.keys("End", "ctrl+v")
+                wait_for(lambda: tuple(t.text(field) for field in FIELDS) == shown,
+                         f"the fields to read {shown}")
+            finally:
+                end_process(offer)
+        self.assert_shows((255, 204, 0), ("255", "204", "0"), "#FFCC00", "#FFFFFF")
+
     def test_color_data_as_gtk_programs_give_and_take_it(self):
         t = self.tintor
         self.set_values("18", "52", "86")
