@@ -414,6 +414,46 @@ RGBComponents opaqueColor(QStringView value, QStringView quoted)
     return color->rgb;
 }
 
+// The parts of a value between separators that stand outside any brackets.
+QList<QStringView> topLevelParts(QStringView value, bool (*separator)(QChar))
+{
+    QList<QStringView> parts;
+    int depth = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= value.size(); ++i) {
+        if (i < value.size() && value[i] == u'(')
+            ++depth;
+        else if (i < value.size() && value[i] == u')')
+            --depth;
+        else if (i == value.size() || (depth == 0 && separator(value[i]))) {
+            if (const QStringView part = trimBlanks(value.sliced(start, i - start));
+                !part.isEmpty())
+                parts << part;
+            start = i + 1;
+        }
+    }
+    return parts;
+}
+
+// The color that the background shorthand sets: the one among the values of its last layer, which
+// may also hold an image, its position, size, repetition and the like. A background without a
+// color is transparent.
+QStringView backgroundColor(QStringView value)
+{
+    const QList<QStringView> layers = topLevelParts(value, [](QChar c) { return c == u','; });
+    if (layers.isEmpty())
+        return value;
+    const QList<QStringView> values = topLevelParts(layers.back(), isBlank);
+    if (layers.size() == 1 && values.size() == 1)
+        return values.front();
+    for (const QStringView part : values) {
+        const QString lower = asciiLower(part);
+        if (ReadCssColor(part) || dependsOnThePage(lower) || computedBy(lower))
+            return part;
+    }
+    return u"transparent";
+}
+
 bool isPropertyName(QStringView name)
 {
     return !name.isEmpty() && std::all_of(name.begin(), name.end(), [](QChar c) {
@@ -447,8 +487,10 @@ PageColors readDeclarations(QStringView text)
         if (!isPropertyName(property))
             notAColor(text);
         const QStringView value = withoutTrailingMarks(declaration.sliced(colon + 1));
-        if (property == u"background-color" || property == u"background")
+        if (property == u"background-color")
             colors.background = opaqueColor(value, value);
+        else if (property == u"background")
+            colors.background = opaqueColor(backgroundColor(value), value);
         else if (property == u"color")
             colors.text = opaqueColor(value, value);
     }

@@ -136,6 +136,13 @@ void CssColorTest::reading_data()
     accept("a background-color declaration", u"background-color:#FFCC00"_s, "background #FFCC00");
     accept("background with a single color", u"background: rgb(255 204 0);"_s,
            "background #FFCC00");
+    accept("background as Firefox computes it",
+           u"background: rgb(51, 102, 153) none repeat scroll 0% 0%;"_s, "background #336699");
+    accept("background with an image, the color anywhere in the layer",
+           u"background: url(a.png) no-repeat #FFCC00 center / cover"_s, "background #FFCC00");
+    accept("background's color is the last layer's",
+           u"background: url(a.png), linear-gradient(red, blue), navy url(b.png)"_s,
+           "background #000080");
     accept("both, as Ctrl+Shift+C copies them", u"background-color: #FFCC00;\ncolor: #336699;"_s,
            "background #FFCC00, text #336699");
     accept("a rule with a selector", u".header { background-color: #336699; color: #FFCC00; }"_s,
@@ -181,8 +188,6 @@ void CssColorTest::reading_data()
            u"font-size: 12px; margin: 0;"_s);
     refuse("a page color that is no color, the whole paste refused",
            u"background-color: #336699; color: bold;"_s, u"bold"_s);
-    refuse("background with an image", u"background: url(a.png) no-repeat"_s,
-           u"url(a.png) no-repeat"_s);
     refuse("a declaration without a colon", u"color: red; bold"_s, u"color: red; bold"_s);
     refuse("two rules", u"a { color: red } b { color: blue }"_s,
            u"a { color: red } b { color: blue }"_s);
@@ -211,6 +216,8 @@ void CssColorTest::reading_data()
     accept("in single quotes, as code holds it", u" '#336699' "_s, "chosen #336699");
     refuse("quotes that do not match", u"\"#336699'"_s, u"\"#336699'"_s);
 
+    translucent("background without a color is transparent", u"background: url(a.png) no-repeat"_s,
+                u"url(a.png) no-repeat"_s);
     translucent("#RGBA", u"#f808"_s, u"#f808"_s);
     translucent("#RRGGBBAA", u"#336699cc"_s, u"#336699cc"_s);
     translucent("rgba()", u"rgba(51, 102, 153, 0.5)"_s, u"rgba(51, 102, 153, 0.5)"_s);

@@ -50,7 +50,9 @@ Quad quadLinear(int c)
 }
 
 // The hundredths that the ratio of two colors reaches, or nothing where the ratio lies so near a
-// hundredth that even quadruple precision cannot tell the side.
+// hundredth that even quadruple precision cannot tell the side. Quadruple precision is slow, so
+// the ratio is first worked out from the same table rounded to doubles, which decides every pair
+// not within 1e-9 of a hundredth.
 std::optional<int> quadHundredths(const RGBComponents &a, const RGBComponents &b)
 {
     static const std::array<Quad, 256> linear = [] {
@@ -59,6 +61,20 @@ std::optional<int> quadHundredths(const RGBComponents &a, const RGBComponents &b
             table[c] = quadLinear(c);
         return table;
     }();
+    static const std::array<double, 256> rounded = [] {
+        std::array<double, 256> table{};
+        for (int c = 0; c < 256; ++c)
+            table[c] = double(linear[c]);
+        return table;
+    }();
+    const auto roughly = [&](const RGBComponents &x) {
+        return (2126 * rounded[x[0]] + 7152 * rounded[x[1]] + 722 * rounded[x[2]]) / 10000 + 0.05;
+    };
+    const double ra = roughly(a), rb = roughly(b);
+    const double rough = 100 * (ra > rb ? ra / rb : rb / ra);
+    if (std::abs(rough - std::round(rough)) > 1e-9)
+        return int(std::floor(rough));
+
     const auto luminance = [&](const RGBComponents &x) {
         return (2126 * linear[x[0]] + 7152 * linear[x[1]] + 722 * linear[x[2]]) / 10000 +
                Quad(5) / 100;
