@@ -2,6 +2,7 @@
 
 #include "conversions.h"
 #include "csscolornames.h"
+#include "rational.h"
 
 #include <QList>
 
@@ -58,192 +59,283 @@ QString asciiLower(QStringView text)
     return lower;
 }
 
-int roundHalfUp(double value)
-{
-    return int(std::floor(value + 0.5));
-}
-
 bool isDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
 }
 
-// A CSS number and its unit, as in "-1.5", ".5turn" or "40%".
+// A CSS number as written, "-1.5", ".5e2": its significant digits and the power of ten that
+// scales them, so that it compares exactly with a whole number, and its value as a double.
+struct Number
+{
+    bool negative = false;
+    QString digits; // without leading or trailing zeros; empty for zero
+    qint64 exponent = 0;
+    double value = 0;
+
+    // Whether the number is below, at or above a positive whole number, digit by digit: a double
+    // would take 0.99999999999999999 for 1.
+    int compareWith(QStringView whole) const
+    {
+        if (negative && !digits.isEmpty())
+            return -1;
+        if (digits.isEmpty())
+            return -1;
+        // Where the first digit stands: 1 for units, 2 for tens, 0 for tenths.
+        const qint64 place = digits.size() + exponent;
+        if (place != whole.size())
+            return place < whole.size() ? -1 : 1;
+        // Digit by digit, the shorter one going on in zeros.
+        for (qsizetype i = 0; i < std::max(digits.size(), whole.size()); ++i) {
+            const QChar mine = i < digits.size() ? digits[i] : u'0';
+            const QChar theirs = i < whole.size() ? whole[i] : u'0';
+            if (mine != theirs)
+                return mine < theirs ? -1 : 1;
+        }
+        return 0;
+    }
+};
+
+// A number at the start of a token, and where it ends: "+.5e-3", "12", "1.5".
+std::optional<Number> readNumber(QStringView token, qsizetype &end)
+{
+    Number number;
+    qsizetype i = 0;
+    if (i < token.size() && (token[i] == u'+' || token[i] == u'-'))
+        number.negative = token[i++] == u'-';
+    QString mantissa;
+    qint64 fractionDigits = 0;
+    for (; i < token.size() && isDigit(token[i]); ++i)
+        mantissa += token[i];
+    if (i + 1 < token.size() && token[i] == u'.' && isDigit(token[i + 1])) {
+        for (++i; i < token.size() && isDigit(token[i]); ++i, ++fractionDigits)
+            mantissa += token[i];
+    }
+    if (mantissa.isEmpty())
+        return std::nullopt;
+    qint64 exponent = 0;
+    if (i + 1 < token.size() && (token[i] == u'e' || token[i] == u'E')) {
+        qsizetype j = i + 1;
+        bool negativeExponent = false;
+        if (token[j] == u'+' || token[j] == u'-')
+            negativeExponent = token[j++] == u'-';
+        if (j < token.size() && isDigit(token[j])) {
+            for (; j < token.size() && isDigit(token[j]); ++j)
+                exponent = std::min<qint64>(exponent * 10 + token[j].digitValue(), 1'000'000'000);
+            if (negativeExponent)
+                exponent = -exponent;
+            i = j;
+        }
+    }
+    end = i;
+    number.value = token.first(i).toDouble();
+    while (mantissa.startsWith(u'0'))
+        mantissa.remove(0, 1);
+    qint64 trailing = 0;
+    while (mantissa.endsWith(u'0')) {
+        mantissa.chop(1);
+        ++trailing;
+    }
+    number.digits = mantissa;
+    number.exponent = exponent - fractionDigits + trailing;
+    return number;
+}
+
+// A CSS number and its unit, as in "-1.5", ".5turn", "40%" or "2e1deg".
 struct Quantity
 {
-    double value;
+    Number number;
     QStringView unit;
 };
 
 std::optional<Quantity> readQuantity(QStringView token)
 {
-    qsizetype i = 0;
-    if (i < token.size() && (token[i] == u'+' || token[i] == u'-'))
-        ++i;
-    qsizetype digits = 0;
-    for (; i < token.size() && isDigit(token[i]); ++i)
-        ++digits;
-    if (i < token.size() && token[i] == u'.') {
-        const qsizetype point = ++i;
-        for (; i < token.size() && isDigit(token[i]); ++i)
-            ++digits;
-        if (i == point)
-            return std::nullopt;
-    }
-    if (digits == 0)
+    qsizetype end = 0;
+    const std::optional<Number> number = readNumber(token, end);
+    if (!number)
         return std::nullopt;
-    bool ok = false;
-    const double value = token.first(i).toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return Quantity{value, token.sliced(i)};
+    return Quantity{*number, token.sliced(end)};
 }
 
-// A channel of rgb(): 0 to 255, or 0% to 100% of 255.
-std::optional<int> readChannel(QStringView token)
+// A value of a color function: a quantity, or "none", which stands for zero.
+struct Argument
 {
-    const std::optional<Quantity> q = readQuantity(token);
-    if (!q || q->value < 0)
+    std::optional<Quantity> quantity;
+    bool none = false;
+    bool isPercentage() const { return quantity && quantity->unit == u"%"; }
+    bool isNumber() const { return quantity && quantity->unit.isEmpty(); }
+};
+
+std::optional<Argument> readArgument(QStringView token, bool noneAllowed)
+{
+    if (noneAllowed && asciiLower(token) == u"none")
+        return Argument{std::nullopt, true};
+    const std::optional<Quantity> quantity = readQuantity(token);
+    if (!quantity)
         return std::nullopt;
-    if (q->unit.isEmpty() && q->value <= 255)
-        return roundHalfUp(q->value);
-    if (q->unit == u"%" && q->value <= 100)
-        return roundHalfUp(q->value * 255 / 100);
+    return Argument{quantity, false};
+}
+
+// The exact value of an argument, or nothing for one with more digits than can be held.
+std::optional<Rational> exactly(const Argument &argument)
+{
+    if (argument.none)
+        return Rational(0);
+    const Number &number = argument.quantity->number;
+    return Rational::fromDecimal(number.negative, number.digits, number.exponent);
+}
+
+// A channel of rgb(), 0 to 255, from a number or a percentage of 255, clamped.
+std::optional<Rational> channelOf(const Argument &argument)
+{
+    const bool percentage = argument.isPercentage();
+    if (!argument.none && !percentage && !argument.isNumber())
+        return std::nullopt;
+    if (!argument.none) {
+        const Number &number = argument.quantity->number;
+        if (number.compareWith(percentage ? u"100" : u"255") >= 0)
+            return Rational(255);
+        if (number.negative)
+            return Rational(0);
+    }
+    const std::optional<Rational> value = exactly(argument);
+    if (!value)
+        return std::nullopt;
+    return percentage ? *value * Rational(255) / Rational(100) : *value;
+}
+
+// Saturation, lightness, whiteness, blackness: a percentage, or a number that counts as one, as a
+// fraction.
+std::optional<Rational> fractionOf(const Argument &argument, bool numberAllowed)
+{
+    if (!argument.none && !argument.isPercentage() && !(numberAllowed && argument.isNumber()))
+        return std::nullopt;
+    const std::optional<Rational> value = exactly(argument);
+    if (!value)
+        return std::nullopt;
+    return *value / Rational(100);
+}
+
+// A hue in degrees from 0 up to 360, from any angle, or from a number, which counts degrees. Only
+// radians need pi, and so a double; a hue that cannot be held exactly has no place on the circle
+// that can be told.
+std::optional<Rational> hueOf(const Argument &argument)
+{
+    if (argument.none)
+        return Rational(0);
+    const QString unit = asciiLower(argument.quantity->unit);
+    std::optional<Rational> degrees;
+    if (unit == u"rad") {
+        const double value =
+            std::fmod(argument.quantity->number.value * 180 / std::numbers::pi, 360);
+        degrees = Rational::fromDouble(value);
+    } else if (unit.isEmpty() || unit == u"deg" || unit == u"grad" || unit == u"turn") {
+        degrees = exactly(argument);
+        if (degrees && unit == u"grad")
+            degrees = *degrees * Rational(9) / Rational(10);
+        else if (degrees && unit == u"turn")
+            degrees = *degrees * Rational(360);
+    }
+    if (!degrees)
+        return std::nullopt;
+    return *degrees - Rational(360) * Rational::whole((*degrees / Rational(360)).floor());
+}
+
+// Whether an alpha, clamped to 0 to 1, or 0% to 100%, is opaque: only 1, 100% or more is, exactly.
+std::optional<bool> opaqueOf(const Argument &argument)
+{
+    if (argument.none)
+        return false;
+    if (argument.isNumber())
+        return argument.quantity->number.compareWith(u"1") >= 0;
+    if (argument.isPercentage())
+        return argument.quantity->number.compareWith(u"100") >= 0;
     return std::nullopt;
 }
 
-// Saturation, lightness, whiteness, blackness: 0% to 100%, as a fraction.
-std::optional<double> readPercentage(QStringView token)
-{
-    const std::optional<Quantity> q = readQuantity(token);
-    if (!q || q->unit != u"%" || q->value < 0 || q->value > 100)
-        return std::nullopt;
-    return q->value / 100;
-}
-
-// A hue in degrees from 0 up to 360, from any angle.
-std::optional<double> readHue(QStringView token)
-{
-    const std::optional<Quantity> q = readQuantity(token);
-    if (!q)
-        return std::nullopt;
-    double degrees = q->value;
-    if (q->unit == u"grad")
-        degrees *= 0.9;
-    else if (q->unit == u"rad")
-        degrees *= 180 / std::numbers::pi;
-    else if (q->unit == u"turn")
-        degrees *= 360;
-    else if (!q->unit.isEmpty() && q->unit != u"deg")
-        return std::nullopt;
-    degrees = std::fmod(degrees, 360);
-    return degrees < 0 ? degrees + 360 : degrees;
-}
-
-// How a decimal numeral without exponent compares with a whole number, digit by digit: a double
-// would take 0.99999999999999999 for 1.
-int compareDecimal(QStringView numeral, QStringView whole)
-{
-    if (numeral.startsWith(u'-'))
-        return -1;
-    if (numeral.startsWith(u'+'))
-        numeral = numeral.sliced(1);
-    const qsizetype point = numeral.indexOf(u'.');
-    QStringView integer = point < 0 ? numeral : numeral.first(point);
-    QStringView fraction = point < 0 ? QStringView() : numeral.sliced(point + 1);
-    while (integer.startsWith(u'0'))
-        integer = integer.sliced(1);
-    while (fraction.endsWith(u'0'))
-        fraction.chop(1);
-    if (integer.size() != whole.size())
-        return integer.size() < whole.size() ? -1 : 1;
-    if (const int digits = integer.compare(whole))
-        return digits;
-    return fraction.isEmpty() ? 0 : 1;
-}
-
-// Whether an alpha of 0 to 1, or 0% to 100%, is opaque: only exactly 1 or 100% is.
-std::optional<bool> readOpaque(QStringView token)
-{
-    const std::optional<Quantity> q = readQuantity(token);
-    if (!q || q->value < 0 || (!q->unit.isEmpty() && q->unit != u"%"))
-        return std::nullopt;
-    const QStringView numeral = token.chopped(q->unit.size());
-    const int toFull = compareDecimal(numeral, q->unit.isEmpty() ? u"1" : u"100");
-    if (toFull > 0)
-        return std::nullopt;
-    return toFull == 0;
-}
-
-// The three values of a color function and its alpha, if any: "a, b, c[, alpha]" or
-// "a b c[ / alpha]".
+// The three values of a color function and its alpha, if any, in either of CSS's two forms: the
+// legacy one, "a, b, c[, alpha]", without "none", or the modern one, "a b c[ / alpha]".
 struct Arguments
 {
-    std::array<QStringView, 3> values;
-    std::optional<QStringView> alpha;
+    std::array<Argument, 3> values;
+    std::optional<Argument> alpha;
+    bool legacy = false;
 };
 
-std::optional<Arguments> splitArguments(QStringView inside, bool commasAllowed)
+std::optional<Arguments> splitArguments(QStringView inside, bool legacyAllowed)
 {
     QList<QStringView> parts;
-    bool alphaGiven = false;
-    if (inside.contains(u',')) {
-        if (!commasAllowed)
+    Arguments arguments;
+    arguments.legacy = inside.contains(u',');
+    if (arguments.legacy) {
+        if (!legacyAllowed)
             return std::nullopt;
         parts = inside.split(u',');
-        alphaGiven = parts.size() == 4;
+        if (parts.size() != 3 && parts.size() != 4)
+            return std::nullopt;
     } else {
         const QList<QStringView> halves = inside.split(u'/');
         if (halves.size() > 2)
             return std::nullopt;
         parts = words(halves[0]);
-        alphaGiven = halves.size() == 2;
-        if (alphaGiven)
+        if (parts.size() != 3)
+            return std::nullopt;
+        if (halves.size() == 2)
             parts << halves[1];
     }
-    if (parts.size() != (alphaGiven ? 4 : 3))
-        return std::nullopt;
     // Each part is one word: "1 0" is no number.
-    Arguments arguments;
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const QList<QStringView> word = words(parts[i]);
         if (word.size() != 1)
             return std::nullopt;
+        const std::optional<Argument> argument = readArgument(word[0], !arguments.legacy);
+        if (!argument)
+            return std::nullopt;
         if (i < 3)
-            arguments.values[i] = word[0];
+            arguments.values[i] = *argument;
         else
-            arguments.alpha = word[0];
+            arguments.alpha = argument;
     }
     return arguments;
 }
 
-// Fractions of full intensity, rounded to 8-bit channels, halves up.
-RGBComponents toComponents(const std::array<double, 3> &fractions)
+using RationalRgb = std::array<Rational, 3>;
+
+// Fractions of full intensity, clipped to the sRGB range and rounded to 8-bit channels, halves up.
+RGBComponents toComponents(const RationalRgb &fractions)
 {
-    return {roundHalfUp(fractions[0] * 255), roundHalfUp(fractions[1] * 255),
-            roundHalfUp(fractions[2] * 255)};
+    RGBComponents rgb{};
+    for (int i = 0; i < 3; ++i)
+        rgb[i] = int((std::clamp(fractions[i], Rational(0), Rational(1)) * Rational(255))
+                         .roundHalfUp()
+                         .toInt64());
+    return rgb;
 }
 
-// As CSS Color 4 converts them.
-std::array<double, 3> hslToRgb(double hue, double saturation, double lightness)
+// As CSS Color 4 converts them, in exact fractions.
+RationalRgb hslToRgb(const Rational &hue, const Rational &saturation, const Rational &lightness)
 {
-    const auto f = [&](double n) {
-        const double k = std::fmod(n + hue / 30, 12);
-        const double a = saturation * std::min(lightness, 1 - lightness);
-        return lightness - a * std::max(-1.0, std::min({k - 3, 9 - k, 1.0}));
+    const auto f = [&](int n) {
+        Rational k = Rational(n) + hue / Rational(30);
+        if (k >= Rational(12))
+            k = k - Rational(12);
+        const Rational a = saturation * std::min(lightness, Rational(1) - lightness);
+        const Rational m =
+            std::max(Rational(-1), std::min({k - Rational(3), Rational(9) - k, Rational(1)}));
+        return lightness - a * m;
     };
     return {f(0), f(8), f(4)};
 }
 
-std::array<double, 3> hwbToRgb(double hue, double white, double black)
+RationalRgb hwbToRgb(const Rational &hue, const Rational &white, const Rational &black)
 {
-    if (white + black >= 1) {
-        const double gray = white / (white + black);
+    if (white + black >= Rational(1)) {
+        const Rational gray = white / (white + black);
         return {gray, gray, gray};
     }
-    std::array<double, 3> rgb = hslToRgb(hue, 1, 0.5);
-    for (double &channel : rgb)
-        channel = channel * (1 - white - black) + white;
+    RationalRgb rgb = hslToRgb(hue, Rational(1), Rational(1) / Rational(2));
+    for (Rational &channel : rgb)
+        channel = channel * (Rational(1) - white - black) + white;
     return rgb;
 }
 
@@ -259,25 +351,32 @@ std::optional<CssColor> readFunction(QStringView name, QStringView inside)
         return std::nullopt;
     CssColor color;
     if (arguments->alpha) {
-        const std::optional<bool> opaque = readOpaque(*arguments->alpha);
+        const std::optional<bool> opaque = opaqueOf(*arguments->alpha);
         if (!opaque)
             return std::nullopt;
         color.opaque = *opaque;
     }
     const auto &[first, second, third] = arguments->values;
     if (rgb) {
-        const std::optional<int> r = readChannel(first), g = readChannel(second),
-                                 b = readChannel(third);
+        // The legacy form takes three numbers or three percentages, not a mixture.
+        if (arguments->legacy && (first.isPercentage() != second.isPercentage() ||
+                                  first.isPercentage() != third.isPercentage()))
+            return std::nullopt;
+        const std::optional<Rational> r = channelOf(first), g = channelOf(second),
+                                      b = channelOf(third);
         if (!r || !g || !b)
             return std::nullopt;
-        color.rgb = {*r, *g, *b};
+        color.rgb = toComponents({*r / Rational(255), *g / Rational(255), *b / Rational(255)});
         return color;
     }
-    const std::optional<double> hue = readHue(first), x = readPercentage(second),
-                                y = readPercentage(third);
+    const std::optional<Rational> hue = hueOf(first);
+    const std::optional<Rational> x = fractionOf(second, !arguments->legacy),
+                                  y = fractionOf(third, !arguments->legacy);
     if (!hue || !x || !y)
         return std::nullopt;
-    color.rgb = toComponents(hsl ? hslToRgb(*hue, *x, *y) : hwbToRgb(*hue, *x, *y));
+    // A saturation below zero counts as none at all.
+    color.rgb =
+        toComponents(hsl ? hslToRgb(*hue, std::max(*x, Rational(0)), *y) : hwbToRgb(*hue, *x, *y));
     return color;
 }
 

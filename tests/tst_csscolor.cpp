@@ -118,6 +118,34 @@ void CssColorTest::reading_data()
     accept("percentages, halves rounded up", u"rgb(20%, 50%, 100%)"_s, "chosen #3380FF");
     accept("fractions, halves rounded up", u"rgb(0.5, 1.49, 254.5)"_s, "chosen #0101FF");
     accept("numbers and percentages mixed", u"rgb(255 0% .5)"_s, "chosen #FF0001");
+    // Clamped as browsers clamp: channels to 0 to 255, alpha to 1, saturation to 0.
+    accept("a channel above 255", u"rgb(300 102 153)"_s, "chosen #FF6699");
+    accept("a legacy channel above 255", u"rgb(256, 0, 0)"_s, "chosen #FF0000");
+    accept("a channel far above 255", u"rgb(1e400 0 0)"_s, "chosen #FF0000");
+    accept("a percentage above 100", u"rgb(101%, 0%, 0%)"_s, "chosen #FF0000");
+    accept("a negative channel", u"rgb(-1, 2, 3)"_s, "chosen #000203");
+    accept("alpha above 1 is opaque", u"rgba(51, 102, 153, 2)"_s, "chosen #336699");
+    accept("alpha a hair above 1 is opaque", u"rgb(0 0 0 / 1.0000000000000001)"_s,
+           "chosen #000000");
+    accept("lightness above 100%", u"hsl(0, 0%, 101%)"_s, "chosen #FFFFFF");
+    accept("a saturation below zero is none", u"hsl(0 -50% 40%)"_s, "chosen #666666");
+    // The modern form: exponents, none, numbers for percentages.
+    accept("an exponent", u"rgb(5.1e1 102 153)"_s, "chosen #336699");
+    accept("exponents in capitals and with signs", u"rgb(1E2 +1.02e+2 15.3E+1)"_s,
+           "chosen #646699");
+    accept("none stands for zero", u"rgb(none 102 153)"_s, "chosen #006699");
+    accept("none everywhere", u"hwb(none none none)"_s, "chosen #FF0000");
+    accept("hsl() with numbers for percentages", u"hsl(210 50 40)"_s, "chosen #336699");
+    accept("hwb() with numbers for percentages", u"hwb(120 30 50)"_s, "chosen #4D804D");
+    accept("a hue of whole turns, however many, is where it starts", u"hsl(1e400turn 50% 50%)"_s,
+           "chosen #BF4040");
+    // Worked out exactly: a channel half way between two levels rounds up.
+    accept("hsl() red exactly 229.5", u"hsl(0 80% 50%)"_s, "chosen #E61A1A");
+    accept("hsl() green exactly 42.5", u"hsl(10 100% 50%)"_s, "chosen #FF2B00");
+    accept("hwb() red exactly 127.5", u"hwb(0 4% 50%)"_s, "chosen #800A0A");
+    accept("hwb() blue exactly 127.5", u"hwb(320deg 30% 40%)"_s, "chosen #994D80");
+    accept("rgb() percentage exactly 127.5", u"rgb(50% 0 0)"_s, "chosen #800000");
+    accept("a hair below a half rounds down", u"hsl(0 0% 49.999999%)"_s, "chosen #7F7F7F");
     accept("hsl()", u"hsl(210, 50%, 40%)"_s, "chosen #336699");
     accept("hsl() with blanks and deg", u"hsl(210deg 50% 40%)"_s, "chosen #336699");
     accept("hsl() with a negative hue", u"hsl(-150, 50%, 40%)"_s, "chosen #336699");
@@ -163,12 +191,13 @@ void CssColorTest::reading_data()
     refuse("eight digits need the #", u"336699FF"_s, u"336699FF"_s);
     refuse("not a hex digit", u"#12345G"_s, u"#12345G"_s);
     refuse("two #", u"##123456"_s, u"##123456"_s);
-    refuse("a channel above 255", u"rgb(256, 0, 0)"_s, u"rgb(256, 0, 0)"_s);
-    refuse("a percentage above 100", u"rgb(101%, 0%, 0%)"_s, u"rgb(101%, 0%, 0%)"_s);
-    refuse("a negative channel", u"rgb(-1, 2, 3)"_s, u"rgb(-1, 2, 3)"_s);
-    refuse("lightness above 100%", u"hsl(0, 0%, 101%)"_s, u"hsl(0, 0%, 101%)"_s);
+    refuse("legacy rgb() mixing numbers and percentages", u"rgb(255, 0%, 0)"_s,
+           u"rgb(255, 0%, 0)"_s);
+    refuse("none in the legacy form", u"rgb(none, 0, 0)"_s, u"rgb(none, 0, 0)"_s);
+    refuse("a point without digits after it", u"hsl(0., 10%, 20%)"_s, u"hsl(0., 10%, 20%)"_s);
+    refuse("a hue beyond what is worth working out", u"hsl(1e2000deg 50% 50%)"_s,
+           u"hsl(1e2000deg 50% 50%)"_s);
     refuse("saturation without %", u"hsl(0, 50, 50%)"_s, u"hsl(0, 50, 50%)"_s);
-    refuse("alpha above 1", u"rgba(0, 0, 0, 1.5)"_s, u"rgba(0, 0, 0, 1.5)"_s);
     refuse("two values", u"rgb(1, 2)"_s, u"rgb(1, 2)"_s);
     refuse("five values", u"rgb(1, 2, 3, 1, 1)"_s, u"rgb(1, 2, 3, 1, 1)"_s);
     refuse("an empty value", u"rgb(1, , 3)"_s, u"rgb(1, , 3)"_s);
@@ -177,7 +206,6 @@ void CssColorTest::reading_data()
     refuse("hwb() with commas", u"hwb(0, 0%, 0%)"_s, u"hwb(0, 0%, 0%)"_s);
     refuse("an unknown unit", u"hsl(10px 50% 50%)"_s, u"hsl(10px 50% 50%)"_s);
     refuse("a number without digits", u"rgb(. 0 0)"_s, u"rgb(. 0 0)"_s);
-    refuse("an exponent", u"rgb(1e2 0 0)"_s, u"rgb(1e2 0 0)"_s);
     refuse("unclosed", u"rgb(1, 2, 3"_s, u"rgb(1, 2, 3"_s);
     refuse("a blank before the bracket", u"rgb (1, 2, 3)"_s, u"rgb (1, 2, 3)"_s);
     refuse("another function", u"lab(50% 20 30)"_s, u"lab(50% 20 30)"_s);
@@ -222,6 +250,9 @@ void CssColorTest::reading_data()
     translucent("#RRGGBBAA", u"#336699cc"_s, u"#336699cc"_s);
     translucent("rgba()", u"rgba(51, 102, 153, 0.5)"_s, u"rgba(51, 102, 153, 0.5)"_s);
     translucent("a percentage alpha", u"rgb(51 102 153 / 99.5%)"_s, u"rgb(51 102 153 / 99.5%)"_s);
+    translucent("alpha a hair below 1", u"rgb(0 0 0 / .99999999999999999)"_s,
+                u"rgb(0 0 0 / .99999999999999999)"_s);
+    translucent("alpha none", u"rgb(0 0 0 / none)"_s, u"rgb(0 0 0 / none)"_s);
     translucent("transparent", u"transparent"_s, u"transparent"_s);
     translucent("in a declaration", u"color: #000; background: hsla(0, 0%, 0%, 0)"_s,
                 u"hsla(0, 0%, 0%, 0)"_s);

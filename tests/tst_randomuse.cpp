@@ -440,8 +440,8 @@ Action randomAction(std::mt19937 &random)
             break;
         default: {
             static const QStringList refused{
-                u"#12345"_s,    u"rgb(1, 2, 300)"_s, u"hello"_s,   u"#GG0000"_s,
-                u""_s,          u"rgb(1, 2)"_s,      u"1234567"_s, u"hsl(0, 0%, 101%)"_s,
+                u"#12345"_s,    u"rgb(1, 2, 3, 4, 5)"_s, u"hello"_s,   u"#GG0000"_s,
+                u""_s,          u"rgb(1, 2)"_s,          u"1234567"_s, u"hsl(0, 0, 1%)"_s,
                 u"margin: 0"_s, u"color: bold"_s};
             action.text = refused[pick(int(refused.size()))];
             action.refusal = u"'%1' is not a color code."_s.arg(

@@ -201,8 +201,8 @@ void TransferTest::refusedPasteShowsTheErrorAndChangesNothing_data()
         << u"rgba(0, 0, 0, 0.5)"_s
         << u"'rgba(0, 0, 0, 0.5)' is translucent, and a page color here is opaque."_s;
     QTest::newRow("five digits") << u"#12345"_s << u"'#12345' is not a color code."_s;
-    QTest::newRow("rgb() above 255")
-        << u"rgb(1, 2, 300)"_s << u"'rgb(1, 2, 300)' is not a color code."_s;
+    QTest::newRow("rgb() with a unit it does not take")
+        << u"rgb(1, 2, 3px)"_s << u"'rgb(1, 2, 3px)' is not a color code."_s;
     QTest::newRow("long text, cut to forty characters")
         << u"The quick brown fox jumps over the lazy dog"_s
         << u"'The quick brown fox jumps over the lazy …' is not a color code."_s;

@@ -32,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
 
     const std::optional<std::array<int, 3>> code = oracle::colorCode(trimmed);
+    const std::optional<std::array<int, 3>> exact = oracle::srgbColor(trimmed.toStdString());
     try {
         const PageColors colors = ReadPageColors(text);
         for (const auto &color : {colors.chosen, colors.background, colors.text}) {
@@ -46,6 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             std::fprintf(stderr, "read the code %s as another color\n", qPrintable(text));
             std::abort();
         }
+        if (exact && (!colors.chosen || std::array{(*colors.chosen)[0], (*colors.chosen)[1],
+                                                   (*colors.chosen)[2]} != *exact)) {
+            std::fprintf(stderr, "read %s as another color than its exact value\n",
+                         qPrintable(text));
+            std::abort();
+        }
         // A single value; declarations may hold translucent colors in properties left aside, and
         // comments anything.
         if (colors.chosen && !trimmed.contains(u"/*") &&
@@ -54,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             std::abort();
         }
     } catch (const Exception &) {
-        if (code) {
-            std::fprintf(stderr, "refused the code %s\n", qPrintable(text));
+        if (code || exact) {
+            std::fprintf(stderr, "refused the color %s\n", qPrintable(text));
             std::abort();
         }
     }

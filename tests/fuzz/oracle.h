@@ -6,11 +6,14 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace oracle {
 
@@ -84,6 +87,29 @@ inline std::optional<std::array<int, 3>> colorCode(const QString &text)
     return color;
 }
 
+// Whether an alpha as written is opaque: a number of 1 or more, or a percentage of 100 or more.
+// Written out, without its sign, point and leading zeros, its first digit stands at some place;
+// the number is 1 or more exactly when that place is the units or above.
+inline bool opaqueAlpha(const std::string &alpha)
+{
+    static const std::regex number("[ \t\n\r\f]*(\\+?)([0-9]*)(?:\\.([0-9]+))?"
+                                   "(?:[eE]([+-]?)([0-9]+))?(%?)[ \t\n\r\f]*");
+    std::smatch match;
+    if (!std::regex_match(alpha, match, number))
+        return false;
+    const std::string digits = match[2].str() + match[3].str();
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos)
+        return false;
+    // The place of the first digit: 1 for units, 2 for tens, 0 for tenths.
+    const std::string exponentDigits = match[5].str();
+    long exponent = exponentDigits.size() > 9 ? 1'000'000'000 : std::atol(exponentDigits.c_str());
+    if (match[4].str() == "-")
+        exponent = -exponent;
+    const long place = long(match[2].length()) - long(first) + exponent;
+    return place >= (match[6].length() ? 3 : 1);
+}
+
 // Whether a single color value, already trimmed, says that it is opaque wherever it gives an
 // alpha: the last digit or two of a hex code of four or eight digits, what follows a "/" or a
 // third comma inside a color function, and the keyword "transparent".
@@ -100,8 +126,6 @@ inline bool opaqueWhereverAlphaIsGiven(const QString &text)
             return false;
     }
     static const std::regex function("\\(([^)]*)\\)");
-    static const std::regex one("[ \t\n\r\f]*\\+?0*1(?:\\.0*)?[ \t\n\r\f]*|"
-                                "[ \t\n\r\f]*\\+?0*100(?:\\.0*)?%[ \t\n\r\f]*");
     for (std::sregex_iterator it(s.begin(), s.end(), function), end; it != end; ++it) {
         const std::string inside = (*it)[1];
         std::string alpha;
@@ -118,10 +142,199 @@ inline bool opaqueWhereverAlphaIsGiven(const QString &text)
                 continue;
             alpha = inside.substr(comma + 1);
         }
-        if (!std::regex_match(alpha, one))
+        if (!opaqueAlpha(alpha))
             return false;
     }
     return true;
+}
+
+// The sRGB functions, rgb(), rgba(), hsl(), hsla() and hwb(), worked out exactly in the simplest
+// way: fractions of 128-bit integers. Only numbers with at most six digits either side of the
+// point, without exponents, and hues in degrees, grads or turns are taken; for anything else, and
+// for anything that is no such function, nothing.
+struct Fraction
+{
+    __extension__ typedef __int128 Integer;
+    Integer n = 0, d = 1;
+
+    static Integer gcd(Integer a, Integer b)
+    {
+        a = a < 0 ? -a : a;
+        b = b < 0 ? -b : b;
+        while (b) {
+            const Integer r = a % b;
+            a = b;
+            b = r;
+        }
+        return a ? a : 1;
+    }
+    Fraction(Integer numerator = 0, Integer denominator = 1)
+    {
+        if (denominator < 0) {
+            numerator = -numerator;
+            denominator = -denominator;
+        }
+        const Integer g = gcd(numerator, denominator);
+        n = numerator / g;
+        d = denominator / g;
+    }
+    friend Fraction operator+(Fraction a, Fraction b) { return {a.n * b.d + b.n * a.d, a.d * b.d}; }
+    friend Fraction operator-(Fraction a, Fraction b) { return {a.n * b.d - b.n * a.d, a.d * b.d}; }
+    friend Fraction operator*(Fraction a, Fraction b) { return {a.n * b.n, a.d * b.d}; }
+    friend Fraction operator/(Fraction a, Fraction b) { return {a.n * b.d, a.d * b.n}; }
+    friend bool operator<(Fraction a, Fraction b) { return a.n * b.d < b.n * a.d; }
+    Integer floor() const { return n >= 0 ? n / d : -((-n + d - 1) / d); }
+};
+
+inline std::optional<std::array<int, 3>> srgbColor(const std::string &text)
+{
+    std::string lower = text;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : char(c); });
+    static const std::regex function("(rgba?|hsla?|hwb)\\((.*)\\)");
+    std::smatch match;
+    if (!std::regex_match(lower, match, function))
+        return std::nullopt;
+    const std::string name = match[1], inside = match[2];
+    const bool legacy = inside.find(',') != std::string::npos;
+    std::vector<std::string> parts;
+    std::string alpha;
+    static const std::regex blanks("[ \t\n\r\f]+");
+    const auto words = [](const std::string &part) {
+        std::vector<std::string> found;
+        std::sregex_token_iterator it(part.begin(), part.end(), blanks, -1), end;
+        for (; it != end; ++it)
+            if (!it->str().empty())
+                found.push_back(*it);
+        return found;
+    };
+    if (legacy) {
+        if (name == "hwb")
+            return std::nullopt;
+        std::string part;
+        for (const char c : inside + ",") {
+            if (c != ',') {
+                part += c;
+                continue;
+            }
+            const std::vector<std::string> word = words(part);
+            if (word.size() != 1)
+                return std::nullopt;
+            parts.push_back(word[0]);
+            part.clear();
+        }
+        if (parts.size() == 4) {
+            alpha = parts[3];
+            parts.pop_back();
+        }
+    } else {
+        const std::size_t slash = inside.find('/');
+        parts = words(inside.substr(0, slash));
+        if (slash != std::string::npos) {
+            const std::vector<std::string> word = words(inside.substr(slash + 1));
+            if (word.size() != 1)
+                return std::nullopt;
+            alpha = word[0];
+        }
+    }
+    if (parts.size() != 3)
+        return std::nullopt;
+    if (!alpha.empty() && alpha != "none" && !opaqueAlpha(alpha))
+        return std::nullopt;
+    if (alpha == "none")
+        return std::nullopt;
+
+    // A value: its fraction and its unit; "none" is zero.
+    struct Value
+    {
+        Fraction value;
+        std::string unit;
+        bool none = false;
+    };
+    static const std::regex numeral("([+-]?)([0-9]{0,6})(?:\\.([0-9]{1,6}))?([a-z%]*)");
+    std::vector<Value> values;
+    for (const std::string &part : parts) {
+        if (part == "none") {
+            if (legacy)
+                return std::nullopt;
+            values.push_back({Fraction(0), "", true});
+            continue;
+        }
+        std::smatch number;
+        if (!std::regex_match(part, number, numeral) ||
+            number[2].length() + number[3].length() == 0)
+            return std::nullopt;
+        Fraction::Integer scale = 1, whole = 0;
+        for (const char c : number[2].str() + number[3].str())
+            whole = whole * 10 + (c - '0');
+        for (long i = 0; i < number[3].length(); ++i)
+            scale *= 10;
+        values.push_back({Fraction(number[1] == "-" ? -whole : whole, scale), number[4], false});
+    }
+
+    const auto clip = [](Fraction x) {
+        return x < Fraction(0) ? Fraction(0) : Fraction(1) < x ? Fraction(1) : x;
+    };
+    const auto level = [&](Fraction x) {
+        return int((clip(x) * Fraction(255) + Fraction(1, 2)).floor());
+    };
+    if (name[0] == 'r') {
+        const bool percentages = values[0].unit == "%";
+        std::array<int, 3> rgb{};
+        for (int i = 0; i < 3; ++i) {
+            const Value &v = values[i];
+            if (legacy && (v.unit == "%") != percentages)
+                return std::nullopt;
+            if (v.unit != "" && v.unit != "%")
+                return std::nullopt;
+            rgb[i] = level(v.unit == "%" ? v.value / Fraction(100) : v.value / Fraction(255));
+        }
+        return rgb;
+    }
+    // The hue in degrees, on the circle.
+    Fraction hue = values[0].value;
+    const std::string &unit = values[0].unit;
+    if (unit == "grad")
+        hue = hue * Fraction(9, 10);
+    else if (unit == "turn")
+        hue = hue * Fraction(360);
+    else if (unit != "" && unit != "deg")
+        return std::nullopt;
+    hue = hue - Fraction(360) * Fraction((hue / Fraction(360)).floor());
+    for (int i = 1; i < 3; ++i)
+        if (values[i].unit != "%" && (legacy || values[i].unit != ""))
+            return std::nullopt;
+    const Fraction x = values[1].value / Fraction(100), y = values[2].value / Fraction(100);
+    // The pure color of the hue, from its sixth of the circle.
+    const auto pure = [&] {
+        const Fraction sixth = hue / Fraction(60);
+        const Fraction::Integer sector = sixth.floor();
+        const Fraction rising = sixth - Fraction(sector), falling = Fraction(1) - rising;
+        const std::array<std::array<Fraction, 3>, 6> sectors{{{1, rising, 0},
+                                                              {falling, 1, 0},
+                                                              {0, 1, rising},
+                                                              {0, falling, 1},
+                                                              {rising, 0, 1},
+                                                              {1, 0, falling}}};
+        return sectors[std::size_t(sector)];
+    };
+    std::array<Fraction, 3> rgb = pure();
+    if (name[1] == 's') {
+        // Chroma is saturation times the room that lightness leaves; a saturation below zero is
+        // none.
+        const Fraction saturation = x < Fraction(0) ? Fraction(0) : x;
+        const Fraction room = y < Fraction(1) - y ? y : Fraction(1) - y;
+        const Fraction chroma = Fraction(2) * saturation * room;
+        for (Fraction &c : rgb)
+            c = y - chroma / Fraction(2) + chroma * c;
+    } else if (!(x + y < Fraction(1))) {
+        const Fraction gray = x / (x + y);
+        rgb = {gray, gray, gray};
+    } else {
+        for (Fraction &c : rgb)
+            c = c * (Fraction(1) - x - y) + x;
+    }
+    return std::array<int, 3>{level(rgb[0]), level(rgb[1]), level(rgb[2])};
 }
 
 } // namespace oracle

@@ -1,0 +1,66 @@
+#pragma once
+
+// Exact fractions for the arithmetic of colors written as decimals: a percentage or a hue is
+// worked out without rounding, so that a channel that is exactly half way between two levels is
+// known to be, and rounds up.
+
+#include <QString>
+
+#include <compare>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// A whole number of any size.
+class BigInteger
+{
+public:
+    BigInteger(std::int64_t value = 0);
+    static BigInteger powerOfTwo(int exponent);
+
+    friend BigInteger operator+(const BigInteger &a, const BigInteger &b);
+    friend BigInteger operator-(const BigInteger &a, const BigInteger &b);
+    friend BigInteger operator*(const BigInteger &a, const BigInteger &b);
+    BigInteger operator-() const;
+    friend std::strong_ordering operator<=>(const BigInteger &a, const BigInteger &b);
+    friend bool operator==(const BigInteger &a, const BigInteger &b) = default;
+
+    bool isNegative() const { return m_negative; }
+    int bitLength() const;
+    // The value, for one known to fit.
+    std::int64_t toInt64() const;
+
+private:
+    bool m_negative = false;
+    std::vector<std::uint32_t> m_limbs; // least significant first, no zero at the top
+};
+
+class Rational
+{
+public:
+    Rational(std::int64_t whole = 0) : m_numerator(whole) {}
+    static Rational whole(BigInteger value) { return Rational(std::move(value), 1); }
+    // digits × 10^exponent, or nothing for more digits than are worth holding.
+    static std::optional<Rational> fromDecimal(bool negative, const QString &digits,
+                                               qint64 exponent);
+    // A finite double, which is a fraction with a power of two below it.
+    static std::optional<Rational> fromDouble(double value);
+
+    friend Rational operator+(const Rational &a, const Rational &b);
+    friend Rational operator-(const Rational &a, const Rational &b);
+    friend Rational operator*(const Rational &a, const Rational &b);
+    // b is not zero.
+    friend Rational operator/(const Rational &a, const Rational &b);
+    friend std::strong_ordering operator<=>(const Rational &a, const Rational &b);
+    friend bool operator==(const Rational &a, const Rational &b) { return (a <=> b) == 0; }
+
+    // The greatest whole number not above it.
+    BigInteger floor() const;
+    // The nearest whole number, halves up.
+    BigInteger roundHalfUp() const { return (*this + Rational(1) / Rational(2)).floor(); }
+
+private:
+    Rational(BigInteger numerator, BigInteger denominator);
+    BigInteger m_numerator;
+    BigInteger m_denominator = 1; // above zero
+};
