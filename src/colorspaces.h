@@ -20,3 +20,27 @@ inline constexpr double ConeRootsToOklab[3][3] = {{0.2104542553, 0.7936177850, -
 Triple ConeRoots(const Triple &linearSrgb);
 Triple OklabFromConeRoots(const Triple &coneRoots);
 Triple OklabFromLinearSrgb(const Triple &linearSrgb);
+
+// The color spaces that CSS Color 4 names beside sRGB: their coordinates as CSS writes them (Lab
+// lightness 0 to 100, OKLab lightness 0 to 1, hues in degrees, RGB spaces 0 to 1, XYZ with white
+// at Y = 1).
+enum class ColorSpace {
+    Srgb,
+    SrgbLinear,
+    DisplayP3,
+    A98Rgb,
+    ProphotoRgb,
+    Rec2020,
+    XyzD50,
+    XyzD65,
+    Lab,
+    Lch,
+    Oklab,
+    Oklch
+};
+
+// A color given in a space, as sRGB from 0 to 1, in double precision with the conversions that
+// CSS Color 4 publishes. A color outside the sRGB gamut is first brought into it as CSS Color 4
+// maps colors: its OKLCh chroma lowered until clipping it changes it by less than a just
+// noticeable difference (0.02 in OKLab).
+Triple SrgbInGamut(ColorSpace space, const Triple &coordinates);

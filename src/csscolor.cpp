@@ -1,5 +1,6 @@
 #include "csscolor.h"
 
+#include "colorspaces.h"
 #include "conversions.h"
 #include "csscolornames.h"
 #include "rational.h"
@@ -339,8 +340,102 @@ RationalRgb hwbToRgb(const Rational &hue, const Rational &white, const Rational 
     return rgb;
 }
 
+// The spaces beyond sRGB, worked out in double precision. Each component is a number, a
+// percentage of its reference range, or none; lightness is clamped to its range and chroma to no
+// less than zero, as CSS clamps them.
+std::optional<CssColor> readSpace(ColorSpace space, QStringView inside)
+{
+    const std::optional<Arguments> arguments = splitArguments(inside, false);
+    if (!arguments)
+        return std::nullopt;
+    CssColor color;
+    if (arguments->alpha) {
+        const std::optional<bool> opaque = opaqueOf(*arguments->alpha);
+        if (!opaque)
+            return std::nullopt;
+        color.opaque = *opaque;
+    }
+    const bool lab = space == ColorSpace::Lab || space == ColorSpace::Lch;
+    const bool oklab = space == ColorSpace::Oklab || space == ColorSpace::Oklch;
+    const bool polar = space == ColorSpace::Lch || space == ColorSpace::Oklch;
+    // What 100% stands for, component by component.
+    const Triple reference = space == ColorSpace::Lab     ? Triple{100, 125, 125}
+                             : space == ColorSpace::Lch   ? Triple{100, 150, 0}
+                             : space == ColorSpace::Oklab ? Triple{1, 0.4, 0.4}
+                             : space == ColorSpace::Oklch ? Triple{1, 0.4, 0}
+                                                          : Triple{1, 1, 1};
+    Triple coordinates{};
+    for (int i = 0; i < 3; ++i) {
+        const Argument &argument = arguments->values[i];
+        if (argument.none)
+            continue;
+        const double value = argument.quantity->number.value;
+        if (polar && i == 2) {
+            const QString unit = asciiLower(argument.quantity->unit);
+            const double degrees = unit == u"grad"  ? value * 0.9
+                                   : unit == u"rad" ? value * 180 / std::numbers::pi
+                                   : unit == u"turn"
+                                       ? value * 360
+                                       : (unit.isEmpty() || unit == u"deg" ? value : NAN);
+            coordinates[i] = std::fmod(degrees, 360);
+        } else if (argument.isNumber()) {
+            coordinates[i] = value;
+        } else if (argument.isPercentage()) {
+            coordinates[i] = value / 100 * reference[i];
+        } else {
+            return std::nullopt;
+        }
+        if (!std::isfinite(coordinates[i]))
+            return std::nullopt;
+    }
+    if (lab)
+        coordinates[0] = std::clamp(coordinates[0], 0.0, 100.0);
+    if (oklab)
+        coordinates[0] = std::clamp(coordinates[0], 0.0, 1.0);
+    if (polar)
+        coordinates[1] = std::max(coordinates[1], 0.0);
+    const Triple srgb = SrgbInGamut(space, coordinates);
+    for (int i = 0; i < 3; ++i)
+        color.rgb[i] = int(std::floor(srgb[i] * 255 + 0.5));
+    return color;
+}
+
+// color(): the space's name, then its three components.
+std::optional<CssColor> readColorFunction(QStringView inside)
+{
+    static const std::array<std::pair<QStringView, ColorSpace>, 9> spaces{{
+        {u"srgb", ColorSpace::Srgb},
+        {u"srgb-linear", ColorSpace::SrgbLinear},
+        {u"display-p3", ColorSpace::DisplayP3},
+        {u"a98-rgb", ColorSpace::A98Rgb},
+        {u"prophoto-rgb", ColorSpace::ProphotoRgb},
+        {u"rec2020", ColorSpace::Rec2020},
+        {u"xyz", ColorSpace::XyzD65},
+        {u"xyz-d50", ColorSpace::XyzD50},
+        {u"xyz-d65", ColorSpace::XyzD65},
+    }};
+    const QStringView rest = trimBlanks(inside);
+    qsizetype end = 0;
+    while (end < rest.size() && !isBlank(rest[end]))
+        ++end;
+    for (const auto &[name, space] : spaces)
+        if (rest.first(end) == name)
+            return readSpace(space, rest.sliced(end));
+    return std::nullopt;
+}
+
 std::optional<CssColor> readFunction(QStringView name, QStringView inside)
 {
+    if (name == u"lab")
+        return readSpace(ColorSpace::Lab, inside);
+    if (name == u"lch")
+        return readSpace(ColorSpace::Lch, inside);
+    if (name == u"oklab")
+        return readSpace(ColorSpace::Oklab, inside);
+    if (name == u"oklch")
+        return readSpace(ColorSpace::Oklch, inside);
+    if (name == u"color")
+        return readColorFunction(inside);
     const bool rgb = name == u"rgb" || name == u"rgba";
     const bool hsl = name == u"hsl" || name == u"hsla";
     const bool hwb = name == u"hwb";

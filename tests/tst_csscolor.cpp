@@ -146,6 +146,22 @@ void CssColorTest::reading_data()
     accept("hwb() blue exactly 127.5", u"hwb(320deg 30% 40%)"_s, "chosen #994D80");
     accept("rgb() percentage exactly 127.5", u"rgb(50% 0 0)"_s, "chosen #800000");
     accept("a hair below a half rounds down", u"hsl(0 0% 49.999999%)"_s, "chosen #7F7F7F");
+    // The other spaces, with red written as the OKLab and CIE Lab references publish it, and as
+    // CSS Color 4's own matrix takes it to XYZ.
+    accept("red in lab()", u"lab(54.29% 80.81 69.89)"_s, "chosen #FF0000");
+    accept("red in lch()", u"lch(54.29 106.84 40.85)"_s, "chosen #FF0000");
+    accept("red in oklab()", u"oklab(0.62796 0.22486 0.12585)"_s, "chosen #FF0000");
+    accept("red in oklab() percentages", u"oklab(62.796% 56.215% 31.4625%)"_s, "chosen #FF0000");
+    accept("red in oklch()", u"oklch(0.628 0.2577 29.23)"_s, "chosen #FF0000");
+    accept("red in lch(), hue in radians", u"lch(54.29 106.84 0.713rad)"_s, "chosen #FF0000");
+    accept("red in color(xyz-d65)", u"color(xyz-d65 0.41239 0.21264 0.01933)"_s, "chosen #FF0000");
+    accept("color(srgb) with percentages", u"color(srgb 100% 40% 0.6)"_s, "chosen #FF6699");
+    accept("white in color(display-p3)", u"color(display-p3 1 1 1)"_s, "chosen #FFFFFF");
+    accept("none in lab()", u"lab(none none none)"_s, "chosen #000000");
+    accept("lightness below zero is clamped", u"lab(-10 0 0)"_s, "chosen #000000");
+    accept("chroma below zero is none", u"oklch(0.628 -0.2 29.23)"_s, "chosen #888888");
+    accept("out of the sRGB gamut, mapped in", u"color(display-p3 1 0 0)"_s, "chosen #FF0B0C");
+    accept("a Tailwind CSS v4 color, mapped in", u"oklch(62.3% 0.214 259.815)"_s, "chosen #2B7FFF");
     accept("hsl()", u"hsl(210, 50%, 40%)"_s, "chosen #336699");
     accept("hsl() with blanks and deg", u"hsl(210deg 50% 40%)"_s, "chosen #336699");
     accept("hsl() with a negative hue", u"hsl(-150, 50%, 40%)"_s, "chosen #336699");
@@ -208,8 +224,11 @@ void CssColorTest::reading_data()
     refuse("a number without digits", u"rgb(. 0 0)"_s, u"rgb(. 0 0)"_s);
     refuse("unclosed", u"rgb(1, 2, 3"_s, u"rgb(1, 2, 3"_s);
     refuse("a blank before the bracket", u"rgb (1, 2, 3)"_s, u"rgb (1, 2, 3)"_s);
-    refuse("another function", u"lab(50% 20 30)"_s, u"lab(50% 20 30)"_s);
+    refuse("another function", u"device-cmyk(0 0 0 1)"_s, u"device-cmyk(0 0 0 1)"_s);
     refuse("an unknown name", u"reddish"_s, u"reddish"_s);
+    refuse("lab() has no legacy form", u"oklab(0.6, 0.2, 0.1)"_s, u"oklab(0.6, 0.2, 0.1)"_s);
+    refuse("an unknown space in color()", u"color(hsl 1 0 0)"_s, u"color(hsl 1 0 0)"_s);
+    refuse("a hue as a percentage", u"lch(54 100 40%)"_s, u"lch(54 100 40%)"_s);
     refuse("a name with a letter that only folds to ASCII", u"blac\u212A"_s, u"blac\u212A"_s);
     refuse("a comment left open", u"#336699 /* brand"_s, u"#336699 /* brand"_s);
     refuse("declarations without a page color", u"font-size: 12px; margin: 0;"_s,
@@ -253,6 +272,8 @@ void CssColorTest::reading_data()
     translucent("alpha a hair below 1", u"rgb(0 0 0 / .99999999999999999)"_s,
                 u"rgb(0 0 0 / .99999999999999999)"_s);
     translucent("alpha none", u"rgb(0 0 0 / none)"_s, u"rgb(0 0 0 / none)"_s);
+    translucent("oklch() with an alpha", u"oklch(0.5 0.1 20 / 0.5)"_s,
+                u"oklch(0.5 0.1 20 / 0.5)"_s);
     translucent("transparent", u"transparent"_s, u"transparent"_s);
     translucent("in a declaration", u"color: #000; background: hsla(0, 0%, 0%, 0)"_s,
                 u"hsla(0, 0%, 0%, 0)"_s);
