@@ -5,6 +5,7 @@
 #include "csscolornames.h"
 #include "rational.h"
 
+#include <QHash>
 #include <QList>
 
 #include <algorithm>
@@ -655,41 +656,185 @@ bool isPropertyName(QStringView name)
     });
 }
 
-// "property: value;" declarations, alone or as the body of one rule, "selector { ... }".
+// The declarations of a style sheet, rule by rule: those outside any rule first, then those of
+// each rule, rules inside at-rules (@media, @supports, @layer, ...) and nested rules included.
+// Nothing where the braces do not pair up.
+std::optional<QList<QList<QStringView>>> rulesOf(QStringView text)
+{
+    QList<QList<QStringView>> rules{{}};
+    // Style sheets nest a few levels deep; a text nested deeper than this is no style sheet.
+    constexpr int deepest = 32;
+    const auto walk = [&](const auto &self, QStringView block, qsizetype rule, int depth) -> bool {
+        if (depth > deepest)
+            return false;
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < block.size(); ++i) {
+            if (block[i] == u'}')
+                return false;
+            if (block[i] == u';') {
+                rules[rule] << block.sliced(start, i - start);
+                start = i + 1;
+            } else if (block[i] == u'{') {
+                qsizetype open = 1, close = i + 1;
+                for (; close < block.size() && open > 0; ++close)
+                    open += block[close] == u'{' ? 1 : block[close] == u'}' ? -1 : 0;
+                if (open > 0)
+                    return false;
+                const QStringView prelude = trimBlanks(block.sliced(start, i - start));
+                const QStringView inner = block.sliced(i + 1, close - i - 2);
+                // An at-rule holds rules; any other block is a rule of its own.
+                qsizetype innerRule = rule;
+                if (!prelude.startsWith(u'@')) {
+                    rules.append(QList<QStringView>());
+                    innerRule = rules.size() - 1;
+                }
+                if (!self(self, inner, innerRule, depth + 1))
+                    return false;
+                i = close - 1;
+                start = close;
+            }
+        }
+        rules[rule] << block.sliced(start);
+        return true;
+    };
+    if (!walk(walk, text, 0, 0))
+        return std::nullopt;
+    return rules;
+}
+
+// A declaration's property and value: the property in lower case, but a custom property's name,
+// which begins with "--", as written.
+std::optional<std::pair<QString, QStringView>> declarationOf(QStringView declaration)
+{
+    const qsizetype colon = declaration.indexOf(u':');
+    if (colon < 0)
+        return std::nullopt;
+    const QStringView name = trimBlanks(declaration.first(colon));
+    const QString property = name.startsWith(u"--") ? name.toString() : asciiLower(name);
+    if (!isPropertyName(asciiLower(property)))
+        return std::nullopt;
+    return std::pair{property, withoutTrailingMarks(declaration.sliced(colon + 1))};
+}
+
+// A value with every var() in it replaced by the custom property it names, or by its fallback,
+// themselves resolved in turn.
+QString resolved(QStringView value, const QHash<QString, QString> &custom, QStringList &resolving,
+                 int depth = 0)
+{
+    // Variables that use each other can make a text grow without end, or nest deeper than any
+    // page does.
+    constexpr int deepest = 32;
+    constexpr qsizetype longest = 4096;
+    if (depth > deepest)
+        throw Exception(
+            u"'%1' nests its variables too deeply."_s.arg(QuotedInput(value.toString())));
+    QString result;
+    for (qsizetype at = 0;;) {
+        if (result.size() > longest)
+            throw Exception(u"'%1' is too long once its variables are put in."_s.arg(
+                QuotedInput(value.toString())));
+        const qsizetype use = asciiLower(value).indexOf(u"var(", at);
+        if (use < 0)
+            return result.append(value.sliced(at));
+        result += value.sliced(at, use - at);
+        qsizetype open = 1, close = use + 4, comma = -1;
+        for (; close < value.size() && open > 0; ++close) {
+            open += value[close] == u'(' ? 1 : value[close] == u')' ? -1 : 0;
+            if (open == 1 && value[close] == u',' && comma < 0)
+                comma = close;
+        }
+        if (open > 0)
+            notAColor(value);
+        const QStringView inside = value.sliced(use + 4, close - use - 5);
+        const QString name =
+            trimBlanks(comma < 0 ? inside : value.sliced(use + 4, comma - use - 4)).toString();
+        if (!name.startsWith(u"--"))
+            notAColor(value);
+        if (resolving.contains(name))
+            throw Exception(u"'%1' uses %2, which refers to itself."_s.arg(
+                QuotedInput(value.toString()), name));
+        if (const auto found = custom.constFind(name); found != custom.constEnd()) {
+            resolving << name;
+            result += resolved(*found, custom, resolving, depth + 1);
+            resolving.removeLast();
+        } else if (comma >= 0) {
+            result += resolved(trimBlanks(value.sliced(comma + 1, close - comma - 2)), custom,
+                               resolving, depth + 1);
+        } else {
+            throw Exception(u"'%1' uses %2, which the text does not define."_s.arg(
+                QuotedInput(value.toString()), name));
+        }
+        at = close;
+    }
+}
+
+// CSS declarations, alone or in rules: "background-color" and "background" set the background,
+// "color" the text color. Custom properties ("--brand: #336699") are defined by the whole text and
+// used by var(); where no rule sets a page color, a text whose only color is one custom property
+// gives that color.
 PageColors readDeclarations(QStringView text)
 {
-    QStringView body = text;
-    if (const qsizetype open = text.indexOf(u'{'); open >= 0) {
-        if (!text.endsWith(u'}'))
-            notAColor(text);
-        body = text.sliced(open + 1, text.size() - open - 2);
-        if (text.first(open).contains(u'}'))
-            notAColor(text);
-    }
-    if (body.contains(u'{') || body.contains(u'}'))
+    const std::optional<QList<QList<QStringView>>> rules = rulesOf(text);
+    if (!rules)
         notAColor(text);
+    QHash<QString, QString> custom;
+    QList<QList<std::pair<QString, QStringView>>> declarations;
+    for (const QList<QStringView> &rule : *rules) {
+        declarations.append(QList<std::pair<QString, QStringView>>());
+        for (QStringView part : rule) {
+            part = trimBlanks(part);
+            if (part.isEmpty())
+                continue;
+            const auto declaration = declarationOf(part);
+            if (!declaration)
+                notAColor(text);
+            declarations.back() << *declaration;
+            if (declaration->first.startsWith(u"--"))
+                custom.insert(declaration->first, declaration->second.toString());
+        }
+    }
 
-    PageColors colors;
-    for (QStringView declaration : body.split(u';')) {
-        declaration = trimBlanks(declaration);
-        if (declaration.isEmpty())
+    std::optional<PageColors> found;
+    for (const auto &rule : declarations) {
+        PageColors colors;
+        for (const auto &[property, written] : rule) {
+            if (property != u"background-color" && property != u"background" &&
+                property != u"color")
+                continue;
+            QStringList resolving;
+            const QString value = resolved(written, custom, resolving);
+            const RGBComponents color = property == u"background"
+                                            ? opaqueColor(backgroundColor(value), written)
+                                            : opaqueColor(value, written);
+            (property == u"color" ? colors.text : colors.background) = color;
+        }
+        if (!colors.background && !colors.text)
             continue;
-        const qsizetype colon = declaration.indexOf(u':');
-        if (colon < 0)
-            notAColor(text);
-        const QString property = asciiLower(trimBlanks(declaration.first(colon)));
-        if (!isPropertyName(property))
-            notAColor(text);
-        const QStringView value = withoutTrailingMarks(declaration.sliced(colon + 1));
-        if (property == u"background-color")
-            colors.background = opaqueColor(value, value);
-        else if (property == u"background")
-            colors.background = opaqueColor(backgroundColor(value), value);
-        else if (property == u"color")
-            colors.text = opaqueColor(value, value);
+        if (found)
+            throw Exception(
+                u"'%1' has more than one rule that sets a page color: paste one rule."_s.arg(
+                    QuotedInput(text.toString())));
+        found = colors;
     }
-    if (!colors.background && !colors.text)
+    if (found)
+        return *found;
+
+    // Colors defined only as custom properties, as design tokens and Tailwind's palette hold them.
+    std::optional<RGBComponents> only;
+    for (auto it = custom.cbegin(); it != custom.cend(); ++it) {
+        QStringList resolving{it.key()};
+        const QString value = resolved(*it, custom, resolving);
+        if (!ReadCssColor(value))
+            continue;
+        if (only)
+            throw Exception(
+                u"'%1' names more than one color: paste one."_s.arg(QuotedInput(text.toString())));
+        only = opaqueColor(value, *it);
+    }
+    if (!only)
         notAColor(text);
+    PageColors colors;
+    colors.chosen = only;
     return colors;
 }
 

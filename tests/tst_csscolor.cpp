@@ -69,6 +69,8 @@ class CssColorTest : public QObject
 private slots:
     void reading_data();
     void reading();
+    void runawayTextIsRefused_data();
+    void runawayTextIsRefused();
     void namedColorsAreTheCssOnes();
     void everyFormReadsBack();
     void pastedData_data();
@@ -198,6 +200,26 @@ void CssColorTest::reading_data()
     accept("the last of a property wins", u"color: red; color: blue;"_s, "text #0000FF");
     accept("property names in capitals", u"COLOR: Red"_s, "text #FF0000");
     accept("a commented declaration", u"/* theme */ color: navy;"_s, "text #000080");
+    // Wrappers and variables, as style sheets, design tokens and Tailwind CSS hold colors.
+    accept("a rule inside @media", u"@media (min-width: 40em) { .a { color: #336699 } }"_s,
+           "text #336699");
+    accept("rules inside @supports and @layer",
+           u"@layer base { @supports (color: red) { body { background: #FFCC00; } } }"_s,
+           "background #FFCC00");
+    accept("a nested rule", u".card { margin: 0; &:hover { color: teal; } }"_s, "text #008080");
+    accept("a rule that sets no color beside one that does",
+           u"p { margin: 0 } .a { background-color: #102030 }"_s, "background #102030");
+    accept("a custom property alone, as Tailwind CSS defines its palette",
+           u"--color-blue-500: oklch(62.3% 0.214 259.815);"_s, "chosen #2B7FFF");
+    accept("a design token", u"--brand: #336699;"_s, "chosen #336699");
+    accept("one color among other custom properties", u"--space: 4px; --brand: #336699;"_s,
+           "chosen #336699");
+    accept("var() with its fallback", u"color: var(--text-primary, #336699);"_s, "text #336699");
+    accept("var() defined in another rule",
+           u":root { --brand: #336699; } .a { background: var(--brand) }"_s, "background #336699");
+    accept("var() inside var()", u"--a: #FFCC00; --b: var(--a); color: var(--c, var(--b))"_s,
+           "text #FFCC00");
+    accept("var() inside a function", u"--g: 102; color: rgb(51 var(--g) 153)"_s, "text #336699");
 
     refuse("empty", u""_s, u""_s);
     refuse("other text", u"  hello world \n"_s, u"hello world"_s);
@@ -236,8 +258,19 @@ void CssColorTest::reading_data()
     refuse("a page color that is no color, the whole paste refused",
            u"background-color: #336699; color: bold;"_s, u"bold"_s);
     refuse("a declaration without a colon", u"color: red; bold"_s, u"color: red; bold"_s);
-    refuse("two rules", u"a { color: red } b { color: blue }"_s,
-           u"a { color: red } b { color: blue }"_s);
+    QTest::newRow("two rules that set colors")
+        << u"a { color: red } b { color: blue }"_s
+        << u"'a { color: red } b { color: blue }' has more than one rule that sets a page color: "
+           "paste one rule."_s;
+    QTest::newRow("a variable that is not defined")
+        << u"color: var(--text)"_s
+        << u"'var(--text)' uses --text, which the text does not define."_s;
+    QTest::newRow("a variable that refers to itself")
+        << u"--a: var(--b); --b: var(--a); color: var(--a)"_s
+        << u"'var(--a)' uses --a, which refers to itself."_s;
+    QTest::newRow("more than one color in variables alone")
+        << u"--brand: #336699; --accent: #FFCC00;"_s
+        << u"'--brand: #336699; --accent: #FFCC00;' names more than one color: paste one."_s;
     refuse("a rule left open", u"a { color: red"_s, u"a { color: red"_s);
 
     const auto pageDependent = [](const char *name, const QString &text, const QString &quoted) {
@@ -285,6 +318,36 @@ void CssColorTest::reading()
     QFETCH(QString, result);
 
     QCOMPARE(outcome([&] { return ReadPageColors(text); }), result);
+}
+
+void CssColorTest::runawayTextIsRefused_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("rules nested beyond any page")
+        << QString(100'000, u'{') + u"color: red"_s + QString(100'000, u'}')
+        << u"is not a color code."_s;
+    QString doubling = u"--v0: #336699;"_s;
+    for (int i = 1; i <= 30; ++i)
+        doubling += u" --v%1: var(--v%2) var(--v%2);"_s.arg(i).arg(i - 1);
+    QTest::newRow("variables that double at every step")
+        << doubling + u" color: var(--v30)"_s << u"is too long once its variables are put in."_s;
+    QString chain = u"--v0: #336699;"_s;
+    for (int i = 1; i <= 100; ++i)
+        chain += u" --v%1: var(--v%2);"_s.arg(i).arg(i - 1);
+    QTest::newRow("variables nested beyond any page")
+        << chain + u" color: var(--v100)"_s << u"nests its variables too deeply."_s;
+}
+
+// Text that would take without end to read, or nest deeper than the stack goes, is refused.
+void CssColorTest::runawayTextIsRefused()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, reason);
+
+    const QString message = outcome([&] { return ReadPageColors(text); });
+    QVERIFY2(message.endsWith(reason), qPrintable(message));
 }
 
 void CssColorTest::namedColorsAreTheCssOnes()
