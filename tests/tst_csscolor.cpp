@@ -1,5 +1,6 @@
 #include "colortransfer.h"
 #include "conversions.h"
+#include "fuzz/oracle.h"
 
 #include <QColor>
 #include <QMimeData>
@@ -69,6 +70,8 @@ class CssColorTest : public QObject
 private slots:
     void reading_data();
     void reading();
+    void webPlatformTestStrings_data();
+    void webPlatformTestStrings();
     void runawayTextIsRefused_data();
     void runawayTextIsRefused();
     void namedColorsAreTheCssOnes();
@@ -318,6 +321,133 @@ void CssColorTest::reading()
     QFETCH(QString, result);
 
     QCOMPARE(outcome([&] { return ReadPageColors(text); }), result);
+}
+
+// Strings that the web platform tests' color parsing suite (css/css-color/parsing) calls valid or
+// invalid values of color. A valid one is read, or refused only as translucent or as made by the
+// page with calc(); where the suite's string is an sRGB function, its color is the exact one.
+void CssColorTest::webPlatformTestStrings_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+
+    const QStringList valid{u"rgb(none none none)"_s,
+                            u"rgb(none none none / none)"_s,
+                            u"rgb(128 none none)"_s,
+                            u"rgb(128 none none / none)"_s,
+                            u"rgb(none none none / .5)"_s,
+                            u"rgb(20% none none)"_s,
+                            u"rgb(20% none none / none)"_s,
+                            u"rgb(none none none / 50%)"_s,
+                            u"rgba(none none none)"_s,
+                            u"rgba(none none none / none)"_s,
+                            u"rgba(128 none none)"_s,
+                            u"rgba(20% none none)"_s,
+                            u"rgb(-2 3 4)"_s,
+                            u"rgb(-20% 20% 40%)"_s,
+                            u"rgb(257 30 40)"_s,
+                            u"rgb(250% 20% 40%)"_s,
+                            u"rgba(-2 3 4)"_s,
+                            u"rgba(-20% 20% 40%)"_s,
+                            u"rgba(257 30 40)"_s,
+                            u"rgba(250% 20% 40%)"_s,
+                            u"rgba(-2 3 4 / .5)"_s,
+                            u"rgba(-20% 20% 40% / 50%)"_s,
+                            u"rgba(257 30 40 / 50%)"_s,
+                            u"rgba(250% 20% 40% / .5)"_s,
+                            u"rgb(calc(infinity), 0, 0)"_s,
+                            u"hsl(120 30% 50%)"_s,
+                            u"hsl(120 30% 50% / 0.5)"_s,
+                            u"hsl(none none none)"_s,
+                            u"hsl(0 0% 0%)"_s,
+                            u"hsl(none none none / none)"_s,
+                            u"hsl(0 0% 0% / 0)"_s,
+                            u"hsla(none none none)"_s,
+                            u"hsla(0 0% 0%)"_s,
+                            u"hsl(120 none none)"_s,
+                            u"hsl(120 80% none)"_s,
+                            u"hsl(120 none 50%)"_s,
+                            u"hsl(120 100% 50% / none)"_s,
+                            u"hsl(none 100% 50%)"_s,
+                            u"hsl(10 100% 50%)"_s,
+                            u"hsl(0 0% 49.99999%)"_s,
+                            u"hsl(120 30 50)"_s,
+                            u"hsl(120 30% 50)"_s,
+                            u"hsl(120 30 50%)"_s,
+                            u"hsl(120 none 50 / 0.5)"_s,
+                            u"hsl(120 30 none)"_s,
+                            u"hsl(0 -50% 40%)"_s,
+                            u"hsl(30 -50% 60)"_s,
+                            u"hsl(0 -50 40%)"_s,
+                            u"hsl(30 -50 60)"_s,
+                            u"hsl(calc(infinity) 100% 50%)"_s,
+                            u"hwb(120 30% 50%)"_s,
+                            u"hwb(120 30% 50% / 0.5)"_s,
+                            u"hwb(none none none)"_s,
+                            u"hwb(0 0% 0%)"_s,
+                            u"hwb(0 0% 0% / 0)"_s,
+                            u"hwb(120 none none)"_s,
+                            u"hwb(120 80% none)"_s,
+                            u"hwb(120 none 50%)"_s,
+                            u"hwb(none 100% 50% / none)"_s,
+                            u"hwb(0 100% 50% / 0)"_s,
+                            u"hwb(120 30 50)"_s,
+                            u"hwb(120 30% 50)"_s,
+                            u"hwb(120 30 50%)"_s,
+                            u"hwb(120 none 50 / 0.5)"_s,
+                            u"hwb(320deg 30% 40%)"_s,
+                            u"hwb(0deg 10% 50%)"_s,
+                            u"hwb(120deg 10% 50%)"_s,
+                            u"hwb(0 20% 100%)"_s};
+    for (const QString &text : valid)
+        QTest::addRow("valid %s", qPrintable(text)) << text << true;
+
+    QStringList invalid{u"auto"_s,
+                        u"123"_s,
+                        u"#12"_s,
+                        u"#123456789"_s,
+                        u"rgb"_s,
+                        u"rgb(1)"_s,
+                        u"rgb(1,2,3,4,5)"_s,
+                        u"hsla(1,2,3,4,5)"_s,
+                        u"rgb(10%, 20, 30%)"_s,
+                        u"rgba(-2, 300, 400%, -0.5)"_s,
+                        u"hwba(120 30% 50%)"_s,
+                        u"hwba(120 30% 50% / 0.5)"_s};
+    for (const QString &space : {u"srgb"_s, u"srgb-linear"_s, u"a98-rgb"_s, u"rec2020"_s,
+                                 u"prophoto-rgb"_s, u"xyz"_s, u"xyz-d50"_s, u"xyz-d65"_s}) {
+        for (const QString &values : {u"0 0 0 0"_s, u"0deg 0% 0"_s, u"0% 0 0 1"_s, u"0% 0 0 10%"_s,
+                                      u"0% 0 0deg"_s, u"0% 0% 0deg"_s, u"40% 0 0deg"_s})
+            invalid << u"color(%1 %2)"_s.arg(space, values);
+    }
+    for (const QString &space : {u"lab"_s, u"oklab"_s}) {
+        for (const QString &values :
+             {u"0% 0 0 1"_s, u"0% 0 0 10%"_s, u"0% 0 0deg"_s, u"0% 0% 0deg"_s, u"40% 0 0deg"_s})
+            invalid << u"%1(%2)"_s.arg(space, values);
+        invalid << u"color(%1 20% 0 10 / 50%)"_s.arg(space);
+    }
+    for (const QString &space : {u"lch"_s, u"oklch"_s})
+        invalid << u"%1(20% 10 10deg 10)"_s.arg(space) << u"%1(20% 10 10deg 10 / 0.5)"_s.arg(space)
+                << u"color(%1 20% 0 10 / 50%)"_s.arg(space);
+    for (const QString &text : invalid)
+        QTest::addRow("invalid %s", qPrintable(text)) << text << false;
+}
+
+void CssColorTest::webPlatformTestStrings()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+
+    const QString read = outcome([&] { return ReadPageColors(text); });
+    if (!valid) {
+        QVERIFY2(read.endsWith(u"is not a color code."), qPrintable(read));
+        return;
+    }
+    const bool translucent = read.endsWith(u"is translucent, and a page color here is opaque.");
+    const bool calc = read.endsWith(u"is a color made with calc(), which is not read here.");
+    QVERIFY2(read.startsWith(u"chosen #") || translucent || calc, qPrintable(read));
+    if (const auto exact = oracle::srgbColor(text.toStdString()); exact && !translucent)
+        QCOMPARE(read, u"chosen "_s + code({(*exact)[0], (*exact)[1], (*exact)[2]}));
 }
 
 void CssColorTest::runawayTextIsRefused_data()
