@@ -1,3 +1,4 @@
+#include "colorspaces.h"
 #include "colortransfer.h"
 #include "conversions.h"
 #include "fuzz/oracle.h"
@@ -513,6 +514,13 @@ void CssColorTest::everyFormReadsBack()
         const auto [r, g, b] = color;
         const Cylindrical c = cylindrical(color);
         const auto percent = [](int channel) { return QString::number(channel / 2.55, 'f', 6); };
+        // Linear light and OKLab by the published formulas, written apart from the reader.
+        const auto linearOf = [](int channel) {
+            const double v = channel / 255.0;
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        const Triple linear{linearOf(r), linearOf(g), linearOf(b)};
+        const Triple lab = OklabFromLinearSrgb(linear);
         const QString comma = blank() + u',' + blank();
         const QStringList forms{
             u"#%1"_s.arg(code(color).mid(1)),
@@ -531,11 +539,23 @@ void CssColorTest::everyFormReadsBack()
                 .arg(c.whiteness, 0, 'f', 9)
                 .arg(c.blackness, 0, 'f', 9),
             u"color: %1 !important;"_s.arg(code(color)),
+            u"color(srgb %1 %2 %3)"_s.arg(r / 255.0, 0, 'f', 9)
+                .arg(g / 255.0, 0, 'f', 9)
+                .arg(b / 255.0, 0, 'f', 9),
+            u"color(srgb-linear %1 %2 %3)"_s.arg(linear[0], 0, 'f', 12)
+                .arg(linear[1], 0, 'f', 12)
+                .arg(linear[2], 0, 'f', 12),
+            u"oklab(%1 %2 %3)"_s.arg(lab[0], 0, 'f', 9)
+                .arg(lab[1], 0, 'f', 9)
+                .arg(lab[2], 0, 'f', 9),
+            u"oklch(%1% %2 %3deg)"_s.arg(lab[0] * 100, 0, 'f', 9)
+                .arg(std::hypot(lab[1], lab[2]), 0, 'f', 9)
+                .arg(std::atan2(lab[2], lab[1]) * 180 / M_PI, 0, 'f', 9),
         };
         for (const QString &form : forms) {
             const QString text = blank() + randomCase(form) + blank();
             QCOMPARE(outcome([&] { return ReadPageColors(text); }),
-                     (form.startsWith(u"color") ? u"text "_s : u"chosen "_s) + code(color));
+                     (form.startsWith(u"color:") ? u"text "_s : u"chosen "_s) + code(color));
         }
     }
 }
