@@ -356,6 +356,21 @@ std::optional<CssColor> readSpace(ColorSpace space, QStringView inside)
             return std::nullopt;
         color.opaque = *opaque;
     }
+    // sRGB itself is worked out exactly, as rgb() is.
+    if (space == ColorSpace::Srgb) {
+        RationalRgb fractions;
+        for (int i = 0; i < 3; ++i) {
+            const Argument &argument = arguments->values[i];
+            if (!argument.none && !argument.isNumber() && !argument.isPercentage())
+                return std::nullopt;
+            const std::optional<Rational> value = exactly(argument);
+            if (!value)
+                return std::nullopt;
+            fractions[i] = argument.isPercentage() ? *value / Rational(100) : *value;
+        }
+        color.rgb = toComponents(fractions);
+        return color;
+    }
     const bool lab = space == ColorSpace::Lab || space == ColorSpace::Lch;
     const bool oklab = space == ColorSpace::Oklab || space == ColorSpace::Oklch;
     const bool polar = space == ColorSpace::Lch || space == ColorSpace::Oklch;

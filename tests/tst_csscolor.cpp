@@ -162,6 +162,7 @@ void CssColorTest::reading_data()
     accept("red in lch(), hue in radians", u"lch(54.29 106.84 0.713rad)"_s, "chosen #FF0000");
     accept("red in color(xyz-d65)", u"color(xyz-d65 0.41239 0.21264 0.01933)"_s, "chosen #FF0000");
     accept("color(srgb) with percentages", u"color(srgb 100% 40% 0.6)"_s, "chosen #FF6699");
+    accept("color(srgb) exactly half way", u"color(srgb 0.5 50% 0.3)"_s, "chosen #80804D");
     accept("white in color(display-p3)", u"color(display-p3 1 1 1)"_s, "chosen #FFFFFF");
     accept("none in lab()", u"lab(none none none)"_s, "chosen #000000");
     accept("lightness below zero is clamped", u"lab(-10 0 0)"_s, "chosen #000000");
