@@ -71,6 +71,8 @@ class CssColorTest : public QObject
 private slots:
     void reading_data();
     void reading();
+    void equivalentFormsReadAlike_data();
+    void equivalentFormsReadAlike();
     void webPlatformTestStrings_data();
     void webPlatformTestStrings();
     void runawayTextIsRefused_data();
@@ -325,6 +327,37 @@ void CssColorTest::reading()
     QCOMPARE(outcome([&] { return ReadPageColors(text); }), result);
 }
 
+void CssColorTest::equivalentFormsReadAlike_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("same");
+
+    QTest::newRow("a hue a turn on") << u"lch(10 20 380deg)"_s << u"lch(10 20 20deg)"_s;
+    QTest::newRow("a hue a turn back") << u"lch(10 20 -340deg)"_s << u"lch(10 20 20)"_s;
+    QTest::newRow("a hue two turns on") << u"oklch(0.5 0.1 740deg)"_s << u"oklch(0.5 0.1 20)"_s;
+    QTest::newRow("a hue in radians")
+        << u"oklch(0.5 0.1 3.14159265358979rad)"_s << u"oklch(0.5 0.1 0.5turn)"_s;
+    QTest::newRow("lightness clamped") << u"lab(400 0 10)"_s << u"lab(100 0 10)"_s;
+    QTest::newRow("oklab lightness as a percentage")
+        << u"oklab(40% 0.1 -0.1)"_s << u"oklab(0.4 0.1 -0.1)"_s;
+    QTest::newRow("lab a and b as percentages") << u"lab(50 40% -40%)"_s << u"lab(50 50 -50)"_s;
+    QTest::newRow("chroma below zero") << u"lch(20 -20 0)"_s << u"lch(20 0 0)"_s;
+    QTest::newRow("color(xyz) is D65")
+        << u"color(xyz 0.2 0.3 0.4)"_s << u"color(xyz-d65 0.2 0.3 0.4)"_s;
+    QTest::newRow("hsl() numbers and percentages")
+        << u"hsl(210 50 40)"_s << u"hsl(210, 50%, 40%)"_s;
+}
+
+void CssColorTest::equivalentFormsReadAlike()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, same);
+
+    const QString read = outcome([&] { return ReadPageColors(text); });
+    QVERIFY2(read.startsWith(u"chosen #"), qPrintable(read));
+    QCOMPARE(read, outcome([&] { return ReadPageColors(same); }));
+}
+
 // Strings that the web platform tests' color parsing suite (css/css-color/parsing) calls valid or
 // invalid values of color. A valid one is read, or refused only as translucent or as made by the
 // page with calc(); where the suite's string is an sRGB function, its color is the exact one.
@@ -400,7 +433,69 @@ void CssColorTest::webPlatformTestStrings_data()
                             u"hwb(320deg 30% 40%)"_s,
                             u"hwb(0deg 10% 50%)"_s,
                             u"hwb(120deg 10% 50%)"_s,
-                            u"hwb(0 20% 100%)"_s};
+                            u"hwb(0 20% 100%)"_s,
+                            u"lab(0 0 0)"_s,
+                            u"lab(0 0 0 / 1)"_s,
+                            u"lab(0 0 0 / 0.5)"_s,
+                            u"lab(20 0 10/0.5)"_s,
+                            u"lab(20 0 10/50%)"_s,
+                            u"lab(400 0 10/50%)"_s,
+                            u"lab(50 -160 160)"_s,
+                            u"lab(50 -200 200)"_s,
+                            u"lab(0 0 0 / -10%)"_s,
+                            u"lab(0 0 0 / 110%)"_s,
+                            u"lab(0 0 0 / 300%)"_s,
+                            u"lab(-40 0 0)"_s,
+                            u"lab(50 -20 0)"_s,
+                            u"lab(50 0 -20)"_s,
+                            u"lab(none none none / none)"_s,
+                            u"lab(none none none)"_s,
+                            u"lab(20 none none / none)"_s,
+                            u"lab(0 0 0 / none)"_s,
+                            u"oklab(0 0 0)"_s,
+                            u"oklab(0 0 0 / 1)"_s,
+                            u"oklab(0.2 0 0.1/0.5)"_s,
+                            u"oklab(4 0 0.1/50%)"_s,
+                            u"oklab(0.5 -1.6 1.6)"_s,
+                            u"oklab(0.5 -2 2)"_s,
+                            u"oklab(0 0 0 / 110%)"_s,
+                            u"oklab(-0.4 0 0)"_s,
+                            u"oklab(0.5 -2 0)"_s,
+                            u"oklab(0.5 0 -2)"_s,
+                            u"oklab(none none none)"_s,
+                            u"oklab(0.2 none none / none)"_s,
+                            u"lch(0 0 0deg)"_s,
+                            u"lch(0 0 0deg / 1)"_s,
+                            u"lch(100 230 0deg / 0.5)"_s,
+                            u"lch(20 50 20deg/50%)"_s,
+                            u"lch(10 20 20deg / 110%)"_s,
+                            u"lch(10 20 1.28rad)"_s,
+                            u"lch(10 20 380deg)"_s,
+                            u"lch(10 20 -340deg)"_s,
+                            u"lch(10 20 740deg)"_s,
+                            u"lch(10 20 -700deg)"_s,
+                            u"lch(-40 0 0)"_s,
+                            u"lch(20 -20 0)"_s,
+                            u"lch(10 20 20 / 110%)"_s,
+                            u"lch(10 20 -700)"_s,
+                            u"lch(none none none)"_s,
+                            u"lch(20 none none / none)"_s,
+                            u"oklch(0 0 0deg)"_s,
+                            u"oklch(1 2.3 0deg / 0.5)"_s,
+                            u"oklch(0.2 0.5 20deg/50%)"_s,
+                            u"oklch(0.1 0.2 20deg / 110%)"_s,
+                            u"oklch(0.1 0.2 1.28rad)"_s,
+                            u"oklch(0.1 0.2 380deg)"_s,
+                            u"oklch(0.1 0.2 -340deg)"_s,
+                            u"oklch(0.1 0.2 740deg)"_s,
+                            u"oklch(0.1 0.2 -700deg)"_s,
+                            u"oklch(-4 0 0)"_s,
+                            u"oklch(0.2 -0.2 0)"_s,
+                            u"oklch(0.1 0.2 20 / 110%)"_s,
+                            u"oklch(0.1 0.2 -700)"_s,
+                            u"oklch(none none none)"_s,
+                            u"oklch(0.2 none none / none)"_s,
+                            u"lab(calc(50 * 3) calc(0.5 - 1) calc(1.5))"_s};
     for (const QString &text : valid)
         QTest::addRow("valid %s", qPrintable(text)) << text << true;
 
