@@ -341,6 +341,20 @@ RationalRgb hwbToRgb(const Rational &hue, const Rational &white, const Rational 
     return rgb;
 }
 
+// A color as opaque as the arguments' alpha says, its channels still to be found; nothing for an
+// alpha that is no alpha.
+std::optional<CssColor> withAlphaOf(const Arguments &arguments)
+{
+    CssColor color;
+    if (arguments.alpha) {
+        const std::optional<bool> opaque = opaqueOf(*arguments.alpha);
+        if (!opaque)
+            return std::nullopt;
+        color.opaque = *opaque;
+    }
+    return color;
+}
+
 // The spaces beyond sRGB, worked out in double precision. Each component is a number, a
 // percentage of its reference range, or none; lightness is clamped to its range and chroma to no
 // less than zero, as CSS clamps them.
@@ -349,13 +363,9 @@ std::optional<CssColor> readSpace(ColorSpace space, QStringView inside)
     const std::optional<Arguments> arguments = splitArguments(inside, false);
     if (!arguments)
         return std::nullopt;
-    CssColor color;
-    if (arguments->alpha) {
-        const std::optional<bool> opaque = opaqueOf(*arguments->alpha);
-        if (!opaque)
-            return std::nullopt;
-        color.opaque = *opaque;
-    }
+    std::optional<CssColor> color = withAlphaOf(*arguments);
+    if (!color)
+        return std::nullopt;
     // sRGB itself is worked out exactly, as rgb() is.
     if (space == ColorSpace::Srgb) {
         RationalRgb fractions;
@@ -368,7 +378,7 @@ std::optional<CssColor> readSpace(ColorSpace space, QStringView inside)
                 return std::nullopt;
             fractions[i] = argument.isPercentage() ? *value / Rational(100) : *value;
         }
-        color.rgb = toComponents(fractions);
+        color->rgb = toComponents(fractions);
         return color;
     }
     const bool lab = space == ColorSpace::Lab || space == ColorSpace::Lch;
@@ -412,7 +422,7 @@ std::optional<CssColor> readSpace(ColorSpace space, QStringView inside)
         coordinates[1] = std::max(coordinates[1], 0.0);
     const Triple srgb = SrgbInGamut(space, coordinates);
     for (int i = 0; i < 3; ++i)
-        color.rgb[i] = int(std::floor(srgb[i] * 255 + 0.5));
+        color->rgb[i] = int(std::floor(srgb[i] * 255 + 0.5));
     return color;
 }
 
@@ -460,13 +470,9 @@ std::optional<CssColor> readFunction(QStringView name, QStringView inside)
     const std::optional<Arguments> arguments = splitArguments(inside, !hwb);
     if (!arguments)
         return std::nullopt;
-    CssColor color;
-    if (arguments->alpha) {
-        const std::optional<bool> opaque = opaqueOf(*arguments->alpha);
-        if (!opaque)
-            return std::nullopt;
-        color.opaque = *opaque;
-    }
+    std::optional<CssColor> color = withAlphaOf(*arguments);
+    if (!color)
+        return std::nullopt;
     const auto &[first, second, third] = arguments->values;
     if (rgb) {
         // The legacy form takes three numbers or three percentages, not a mixture.
@@ -477,7 +483,7 @@ std::optional<CssColor> readFunction(QStringView name, QStringView inside)
                                       b = channelOf(third);
         if (!r || !g || !b)
             return std::nullopt;
-        color.rgb = toComponents({*r / Rational(255), *g / Rational(255), *b / Rational(255)});
+        color->rgb = toComponents({*r / Rational(255), *g / Rational(255), *b / Rational(255)});
         return color;
     }
     const std::optional<Rational> hue = hueOf(first);
@@ -486,7 +492,7 @@ std::optional<CssColor> readFunction(QStringView name, QStringView inside)
     if (!hue || !x || !y)
         return std::nullopt;
     // A saturation below zero counts as none at all.
-    color.rgb =
+    color->rgb =
         toComponents(hsl ? hslToRgb(*hue, std::max(*x, Rational(0)), *y) : hwbToRgb(*hue, *x, *y));
     return color;
 }
