@@ -149,9 +149,10 @@ inline bool opaqueWhereverAlphaIsGiven(const QString &text)
 }
 
 // The sRGB functions, rgb(), rgba(), hsl(), hsla() and hwb(), worked out exactly in the simplest
-// way: fractions of 128-bit integers. Only numbers with at most six digits either side of the
-// point, without exponents, and hues in degrees, grads or turns are taken; for anything else, and
-// for anything that is no such function, nothing.
+// way: fractions of 128-bit integers. Only numbers with at most three digits before the point and
+// five after it, which keep every fraction well inside 128 bits, without exponents, and hues in
+// degrees, grads or turns are taken; for anything else, and for anything that is no such function,
+// nothing.
 struct Fraction
 {
     __extension__ typedef __int128 Integer;
@@ -178,10 +179,20 @@ struct Fraction
         n = numerator / g;
         d = denominator / g;
     }
-    friend Fraction operator+(Fraction a, Fraction b) { return {a.n * b.d + b.n * a.d, a.d * b.d}; }
-    friend Fraction operator-(Fraction a, Fraction b) { return {a.n * b.d - b.n * a.d, a.d * b.d}; }
-    friend Fraction operator*(Fraction a, Fraction b) { return {a.n * b.n, a.d * b.d}; }
-    friend Fraction operator/(Fraction a, Fraction b) { return {a.n * b.d, a.d * b.n}; }
+    // Over the least common denominator, and cancelled across before multiplying, so that the
+    // integers stay as small as the values allow.
+    friend Fraction operator+(Fraction a, Fraction b)
+    {
+        const Integer g = gcd(a.d, b.d);
+        return {a.n * (b.d / g) + b.n * (a.d / g), a.d / g * b.d};
+    }
+    friend Fraction operator-(Fraction a, Fraction b) { return a + Fraction(-b.n, b.d); }
+    friend Fraction operator*(Fraction a, Fraction b)
+    {
+        const Integer g1 = gcd(a.n, b.d), g2 = gcd(b.n, a.d);
+        return {(a.n / g1) * (b.n / g2), (a.d / g2) * (b.d / g1)};
+    }
+    friend Fraction operator/(Fraction a, Fraction b) { return a * Fraction(b.d, b.n); }
     friend bool operator<(Fraction a, Fraction b) { return a.n * b.d < b.n * a.d; }
     Integer floor() const { return n >= 0 ? n / d : -((-n + d - 1) / d); }
 };
@@ -251,7 +262,7 @@ inline std::optional<std::array<int, 3>> srgbColor(const std::string &text)
         std::string unit;
         bool none = false;
     };
-    static const std::regex numeral("([+-]?)([0-9]{0,6})(?:\\.([0-9]{1,6}))?([a-z%]*)");
+    static const std::regex numeral("([+-]?)([0-9]{0,3})(?:\\.([0-9]{1,5}))?([a-z%]*)");
     std::vector<Value> values;
     for (const std::string &part : parts) {
         if (part == "none") {
