@@ -356,8 +356,8 @@ std::optional<CssColor> withAlphaOf(const Arguments &arguments)
 }
 
 // The spaces beyond sRGB, worked out in double precision. Each component is a number, a
-// percentage of its reference range, or none; lightness is clamped to its range and chroma to no
-// less than zero, as CSS clamps them.
+// percentage of its reference range (not in XYZ), or none; lightness is clamped to its range and
+// chroma to no less than zero, as CSS clamps them.
 std::optional<CssColor> readSpace(ColorSpace space, QStringView inside)
 {
     const std::optional<Arguments> arguments = splitArguments(inside, false);
@@ -406,7 +406,8 @@ std::optional<CssColor> readSpace(ColorSpace space, QStringView inside)
             coordinates[i] = std::fmod(degrees, 360);
         } else if (argument.isNumber()) {
             coordinates[i] = value;
-        } else if (argument.isPercentage()) {
+        } else if (argument.isPercentage() && space != ColorSpace::XyzD50 &&
+                   space != ColorSpace::XyzD65) {
             coordinates[i] = value / 100 * reference[i];
         } else {
             return std::nullopt;
