@@ -192,14 +192,21 @@ void TTintor::StoreColor(bool background, const RGBComponents &color)
     RGBComponents &stored = background ? BGRGB : FGRGB;
     for (int channel = 0; channel < 3; ++channel)
         stored[channel] = color[channel] / ColorStep * ColorStep;
-    if (background == ui.BGCheck->isChecked()) {
-        for (int channel = 0; channel < 3; ++channel) {
-            const QSignalBlocker quiet(bars()[channel]);
-            bars()[channel]->setValue(stored[channel] / ColorStep);
-            AssignText(fields()[channel], QString::number(stored[channel]));
-        }
-    }
+    if (background == ui.BGCheck->isChecked())
+        ShowOnControls(stored);
     ShowColor(background);
+}
+
+// The chosen color on the bars, in the current mode's range, and in the fields, without running
+// the bars' change handling.
+void TTintor::ShowOnControls(const RGBComponents &chosen)
+{
+    for (int channel = 0; channel < 3; ++channel) {
+        const QSignalBlocker quiet(bars()[channel]);
+        bars()[channel]->setMaximum(255 / ColorStep);
+        bars()[channel]->setValue(chosen[channel] / ColorStep);
+        AssignText(fields()[channel], QString::number(chosen[channel]));
+    }
 }
 
 // A declaration names the color it sets; a color alone goes to the chosen one.
@@ -310,13 +317,7 @@ void TTintor::Restore(const PageState &state)
         const QSignalBlocker quiet(ui.WSColor);
         ui.WSColor->setChecked(state.webSafe);
     }
-    const RGBComponents &chosen = chosenColor();
-    for (int channel = 0; channel < 3; ++channel) {
-        const QSignalBlocker quiet(bars()[channel]);
-        bars()[channel]->setMaximum(255 / ColorStep);
-        bars()[channel]->setValue(chosen[channel] / ColorStep);
-        AssignText(fields()[channel], QString::number(chosen[channel]));
-    }
+    ShowOnControls(chosenColor());
     ShowColor(true);
     ShowColor(false);
     ShowVerdict();

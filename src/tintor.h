@@ -46,6 +46,7 @@ private:
     // clipboard or a drop.
     RGBComponents &chosenColor() const;
     void StoreColor(bool background, const RGBComponents &color);
+    void ShowOnControls(const RGBComponents &chosen);
     void ApplyColors(const PageColors &colors);
     void CopyColor();
     void CopyCSS();
