@@ -7,6 +7,7 @@
 #include "contrast.h"
 #include "controls.h"
 #include "passingcolor.h"
+#include "screenpicker.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -15,7 +16,7 @@
 
 #include <array>
 
-TTintor::TTintor(QWidget *parent) : QWidget(parent)
+TTintor::TTintor(QWidget *parent) : QWidget(parent), m_newPicker(NewScreenPicker)
 {
     InstallChannelBarAccessibility();
     ui.setupUi(this);
@@ -73,6 +74,9 @@ TTintor::TTintor(QWidget *parent) : QWidget(parent)
     key(QKeySequence(Qt::Key_F1), &TTintor::ShowVerdictTip);
     key(QKeySequence(Qt::Key_F6), &TTintor::FocusNext);
     key(QKeySequence(Qt::SHIFT | Qt::Key_F6), &TTintor::FocusPrevious);
+    // A pick is no step until a color is taken.
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this), &QShortcut::activated, this,
+            [this] { CallHandler(this, [this] { PickFromScreen(); }); });
     for (const auto &[digit, level] :
          {std::pair{Qt::Key_3, Level3}, {Qt::Key_4, Level4_5}, {Qt::Key_7, Level7}}) {
         connect(new QShortcut(QKeySequence(Qt::CTRL | digit), this), &QShortcut::activated, this,
@@ -376,4 +380,84 @@ void TTintor::MoveFocus(int step)
     const int next = at < 0 ? (step > 0 ? 0 : size - 1) : (at + step + size) % size;
     // A focus moved by a key, which makes every control draw its focus mark.
     order[next]->setFocus(Qt::ShortcutFocusReason);
+}
+
+void TTintor::UseScreenPicker(std::function<ScreenPicker *(QWidget *)> newPicker)
+{
+    m_newPicker = std::move(newPicker);
+}
+
+TTintor::Showing TTintor::showing() const
+{
+    Showing shown{currentState(),
+                  {},
+                  {},
+                  ui.BGHex->text(),
+                  ui.FGHex->text(),
+                  ui.BColor->brushColor(),
+                  ui.FColor->palette().color(QPalette::WindowText)};
+    for (int channel = 0; channel < 3; ++channel) {
+        shown.bars[channel] = {bars()[channel]->maximum(), bars()[channel]->value()};
+        shown.fields[channel] = fields()[channel]->text();
+    }
+    return shown;
+}
+
+void TTintor::ShowAgain(const Showing &shown)
+{
+    BGRGB = shown.stored.background;
+    FGRGB = shown.stored.text;
+    for (int channel = 0; channel < 3; ++channel) {
+        const QSignalBlocker quiet(bars()[channel]);
+        bars()[channel]->setMaximum(shown.bars[channel].first);
+        bars()[channel]->setValue(shown.bars[channel].second);
+        AssignText(fields()[channel], shown.fields[channel]);
+    }
+    ui.BGHex->setText(shown.backgroundCode);
+    ui.FGHex->setText(shown.textCode);
+    ui.BColor->setBrushColor(shown.preview);
+    SetFontColor(ui.FColor, shown.sample);
+    ShowVerdict();
+}
+
+// One pick at a time: while the desktop's picker is open, Ctrl+P does nothing more.
+void TTintor::PickFromScreen()
+{
+    if (m_picker)
+        return;
+    m_picker = m_newPicker(this);
+    connect(m_picker, &ScreenPicker::following, this,
+            [this](const RGBComponents &color) { CallHandler(this, [&] { FollowPick(color); }); });
+    connect(m_picker, &ScreenPicker::taken, this, [this](const RGBComponents &color) {
+        EndPick();
+        Act([&] {
+            StoreColor(ui.BGCheck->isChecked(), color);
+            ShowVerdict();
+        });
+    });
+    connect(m_picker, &ScreenPicker::cancelled, this, [this] { EndPick(); });
+    connect(m_picker, &ScreenPicker::failed, this, [this](const QString &message) {
+        EndPick();
+        ShowException(this, message);
+    });
+    m_picker->start();
+}
+
+// The chosen color follows the pointer as a pasted one would be stored.
+void TTintor::FollowPick(const RGBComponents &color)
+{
+    if (!m_beforePick)
+        m_beforePick = showing();
+    StoreColor(ui.BGCheck->isChecked(), color);
+    ShowVerdict();
+}
+
+void TTintor::EndPick()
+{
+    if (m_beforePick)
+        ShowAgain(*m_beforePick);
+    m_beforePick.reset();
+    if (m_picker)
+        m_picker->deleteLater();
+    m_picker = nullptr;
 }

@@ -6,6 +6,7 @@
 #include "history.h"
 #include "ui_tintor.h"
 
+#include <QPointer>
 #include <QUndoStack>
 #include <QWidget>
 
@@ -16,6 +17,8 @@
 
 // The main window: three channel bars editing the background or the text color, with hex codes,
 // decimal fields and a preview of the text on the background.
+class ScreenPicker;
+
 class TTintor : public QWidget
 {
     Q_OBJECT
@@ -30,6 +33,9 @@ public:
     void BGCheckClick();
     void FGCheckClick();
     void WSColorClick();
+
+    // What Ctrl+P picks with: the screen, unless something stands in for it.
+    void UseScreenPicker(std::function<ScreenPicker *(QWidget *window)> newPicker);
 
 private:
     // Red, green and blue, in that order, as every handler walks them.
@@ -68,6 +74,22 @@ private:
     void FocusPrevious();
     void MoveFocus(int step);
 
+    // A color taken from the screen, followed live while the pointer moves. Until it is taken,
+    // what the window showed before is kept, to be put back exactly if the pick is cancelled.
+    struct Showing
+    {
+        PageState stored;
+        std::array<std::pair<int, int>, 3> bars;
+        std::array<QString, 3> fields;
+        QString backgroundCode, textCode;
+        QColor preview, sample;
+    };
+    Showing showing() const;
+    void ShowAgain(const Showing &shown);
+    void PickFromScreen();
+    void FollowPick(const RGBComponents &color);
+    void EndPick();
+
     Ui::TTintor ui;
     QUndoStack m_history;
     bool m_acting = false;
@@ -82,4 +104,7 @@ private:
     };
     std::optional<std::pair<BarRun, int>> m_barRun;
     int m_barRuns = 0;
+    std::function<ScreenPicker *(QWidget *)> m_newPicker;
+    QPointer<ScreenPicker> m_picker;
+    std::optional<Showing> m_beforePick;
 };

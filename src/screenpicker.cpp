@@ -1,0 +1,381 @@
+#include "screenpicker.h"
+
+#include <QApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <xcb/xcb.h>
+
+const QString ScreenPickerMissingMessage = QStringLiteral(
+    "Picking a color from the screen needs xdg-desktop-portal with a backend for this desktop.");
+
+QPoint DevicePixel(QPointF position, qreal scale)
+{
+    // Pointer positions come in steps of 1/65536 of a pixel; half a step absorbs the rounding of
+    // the way from device pixels to the window's own and back.
+    constexpr qreal slack = 1.0 / 131072;
+    return {int(std::floor(position.x() * scale + slack)),
+            int(std::floor(position.y() * scale + slack))};
+}
+
+std::optional<RGBComponents> ScreenPixel(QScreen *screen, QPoint devicePixel)
+{
+    // A grab is asked for in the screen's own coordinates and read in device pixels, so two by two
+    // of its own pixels surely hold the device pixel, whatever the scale.
+    const qreal scale = screen->devicePixelRatio();
+    const QSize size = screen->geometry().size();
+    const auto corner = [scale](int device, int extent) {
+        return std::clamp(int(std::floor(device / scale)), 0, std::max(0, extent - 2));
+    };
+    const QPoint grabbed(corner(devicePixel.x(), size.width()),
+                         corner(devicePixel.y(), size.height()));
+    const QImage image = screen->grabWindow(0, grabbed.x(), grabbed.y(), 2, 2).toImage();
+    // Where the grab starts in device pixels, rounded as the grab rounds it.
+    const QPoint at = devicePixel - grabbed * scale;
+    if (!image.rect().contains(at))
+        return std::nullopt;
+    const QRgb pixel = image.pixel(at);
+    return RGBComponents{qRed(pixel), qGreen(pixel), qBlue(pixel)};
+}
+
+QString PortalRequestPath(const QString &uniqueName, const QString &token)
+{
+    QString sender = uniqueName.startsWith(u':') ? uniqueName.mid(1) : uniqueName;
+    sender.replace(u'.', u'_');
+    return QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
+}
+
+std::optional<RGBComponents> PortalColor(const QVariant &color)
+{
+    if (color.metaType() != QMetaType::fromType<QDBusArgument>())
+        return std::nullopt;
+    const auto argument = color.value<QDBusArgument>();
+    if (argument.currentSignature() != QLatin1String("(ddd)"))
+        return std::nullopt;
+    double channels[3];
+    argument.beginStructure();
+    argument >> channels[0] >> channels[1] >> channels[2];
+    argument.endStructure();
+    RGBComponents result;
+    for (int channel = 0; channel < 3; ++channel) {
+        // NaN fails both comparisons.
+        if (!(channels[channel] >= 0 && channels[channel] <= 1))
+            return std::nullopt;
+        result[channel] = Component(std::floor(channels[channel] * 255 + 0.5));
+    }
+    return result;
+}
+
+namespace {
+
+// The window's own pick on X11: it grabs the pointer and the keyboard as long as the pick lasts,
+// and follows the pointer in device pixels.
+class PointerPicker : public ScreenPicker
+{
+public:
+    PointerPicker(QWidget *window, xcb_connection_t *connection)
+        : ScreenPicker(window), m_window(window), m_connection(connection)
+    {}
+
+    void start() override
+    {
+        m_tracking = m_window->hasMouseTracking();
+        m_window->setMouseTracking(true);
+        m_window->grabMouse(Qt::CrossCursor);
+        m_window->grabKeyboard();
+        qApp->installEventFilter(this);
+        const auto pointer = xcb_query_pointer_reply(
+            m_connection, xcb_query_pointer(m_connection, rootWindow()), nullptr);
+        if (pointer) {
+            moveTo({pointer->root_x, pointer->root_y});
+            std::free(pointer);
+        }
+    }
+
+protected:
+    // Everything the user does goes to the pick while it lasts: no control and no shortcut of the
+    // window sees it.
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            event->accept();
+            return true;
+        case QEvent::KeyPress:
+            keyPress(*static_cast<QKeyEvent *>(event));
+            return true;
+        case QEvent::MouseMove:
+            moveTo(devicePosition(static_cast<QMouseEvent *>(event)->globalPosition()));
+            return true;
+        case QEvent::MouseButtonRelease: {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            moveTo(devicePosition(mouse->globalPosition()));
+            if (mouse->button() == Qt::LeftButton)
+                take();
+            else if (mouse->button() == Qt::RightButton)
+                finish([this] { emit cancelled(); });
+            return true;
+        }
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    void keyPress(const QKeyEvent &key)
+    {
+        const int step = key.modifiers() & Qt::ShiftModifier ? 10 : 1;
+        switch (key.key()) {
+        case Qt::Key_Escape:
+            finish([this] { emit cancelled(); });
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            take();
+            break;
+        case Qt::Key_Left:
+            movePointer({-step, 0});
+            break;
+        case Qt::Key_Right:
+            movePointer({step, 0});
+            break;
+        case Qt::Key_Up:
+            movePointer({0, -step});
+            break;
+        case Qt::Key_Down:
+            movePointer({0, step});
+            break;
+        default:
+            break;
+        }
+    }
+
+    // A screen's origin is the same in device pixels and in its own coordinates.
+    QScreen *screenAt(QPoint device) const
+    {
+        for (QScreen *screen : QGuiApplication::screens()) {
+            const QRect geometry = screen->geometry();
+            if (QRect(geometry.topLeft(), geometry.size() * screen->devicePixelRatio())
+                    .contains(device))
+                return screen;
+        }
+        return nullptr;
+    }
+
+    QPoint devicePosition(QPointF position) const
+    {
+        QScreen *screen = QGuiApplication::screenAt(position.toPoint());
+        if (!screen)
+            return m_device;
+        const QPoint origin = screen->geometry().topLeft();
+        return origin + DevicePixel(position - origin, screen->devicePixelRatio());
+    }
+
+    // The window itself, its frame included, shows the color being picked: it never picks itself.
+    bool overWindow() const
+    {
+        QScreen *screen = screenAt(m_device);
+        if (!screen)
+            return true;
+        const QPointF origin = screen->geometry().topLeft();
+        const QPointF centre =
+            origin + (QPointF(m_device) - origin + QPointF(0.5, 0.5)) / screen->devicePixelRatio();
+        return QRectF(m_window->frameGeometry()).contains(centre);
+    }
+
+    std::optional<RGBComponents> colorUnderPointer() const
+    {
+        if (overWindow())
+            return std::nullopt;
+        QScreen *screen = screenAt(m_device);
+        return ScreenPixel(screen, m_device - screen->geometry().topLeft());
+    }
+
+    void moveTo(QPoint device)
+    {
+        m_device = device;
+        if (const auto color = colorUnderPointer())
+            emit following(*color);
+    }
+
+    // The keyboard moves the pointer by device pixels, within the screens.
+    void movePointer(QPoint step)
+    {
+        const QPoint target = m_device + step;
+        if (!screenAt(target))
+            return;
+        xcb_warp_pointer(m_connection, XCB_NONE, rootWindow(), 0, 0, 0, 0, qint16(target.x()),
+                         qint16(target.y()));
+        xcb_flush(m_connection);
+        moveTo(target);
+    }
+
+    void take()
+    {
+        if (const auto color = colorUnderPointer())
+            finish([this, color] { emit taken(*color); });
+    }
+
+    void finish(const std::function<void()> &result)
+    {
+        qApp->removeEventFilter(this);
+        m_window->releaseKeyboard();
+        m_window->releaseMouse();
+        m_window->setMouseTracking(m_tracking);
+        result();
+    }
+
+    xcb_window_t rootWindow() const
+    {
+        return xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    }
+
+    QWidget *m_window;
+    xcb_connection_t *m_connection;
+    bool m_tracking = false;
+    QPoint m_device;
+};
+
+const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString screenshotInterface = QStringLiteral("org.freedesktop.portal.Screenshot");
+const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request");
+
+// The desktop portal's pick: the desktop shows its own picker and answers once it is done, while
+// the window goes on working.
+class PortalPicker : public ScreenPicker
+{
+    Q_OBJECT
+
+public:
+    explicit PortalPicker(QWidget *window)
+        : ScreenPicker(window), m_window(window), m_bus(QDBusConnection::sessionBus())
+    {}
+
+    void start() override
+    {
+        if (!m_bus.isConnected())
+            return fail();
+        QDBusMessage version = QDBusMessage::createMethodCall(
+            portalService, portalPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+            QStringLiteral("Get"));
+        version << screenshotInterface << QStringLiteral("version");
+        whenAnswered(version, [this](const QDBusMessage &reply) {
+            const QVariant value = reply.arguments().value(0).value<QDBusVariant>().variant();
+            if (value.metaType() != QMetaType::fromType<uint>() || value.toUInt() < 2)
+                return fail();
+            pick();
+        });
+    }
+
+private slots:
+    void response(uint code, const QVariantMap &results)
+    {
+        listen(false);
+        if (code == 1) {
+            emit cancelled();
+            return;
+        }
+        const auto color =
+            code == 0 ? PortalColor(results.value(QStringLiteral("color"))) : std::nullopt;
+        if (!color)
+            return fail();
+        emit taken(*color);
+    }
+
+private:
+    void pick()
+    {
+        static int requests = 0;
+        const QString token = QStringLiteral("tintor%1").arg(++requests);
+        // The answer may come as soon as the call is made, so it is listened for before.
+        m_request = PortalRequestPath(m_bus.baseService(), token);
+        listen(true);
+        // An X11 window can name itself to the portal's dialog; a Wayland one would need an
+        // exported handle, and goes without.
+        const QString parent = QGuiApplication::platformName() == QLatin1String("xcb")
+                                   ? QStringLiteral("x11:%1").arg(m_window->winId(), 0, 16)
+                                   : QString();
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            portalService, portalPath, screenshotInterface, QStringLiteral("PickColor"));
+        call << parent << QVariantMap{{QStringLiteral("handle_token"), token}};
+        whenAnswered(call, [this](const QDBusMessage &reply) {
+            // A portal older than the request paths answers on the path it gives back.
+            const QString handle = reply.arguments().value(0).value<QDBusObjectPath>().path();
+            if (!handle.isEmpty() && handle != m_request) {
+                listen(false);
+                m_request = handle;
+                listen(true);
+            }
+        });
+    }
+
+    void whenAnswered(const QDBusMessage &call, std::function<void(const QDBusMessage &)> answered)
+    {
+        auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this,
+                [this, answered = std::move(answered)](QDBusPendingCallWatcher *finished) {
+                    finished->deleteLater();
+                    const QDBusMessage reply = finished->reply();
+                    if (reply.type() != QDBusMessage::ReplyMessage) {
+                        listen(false);
+                        return fail();
+                    }
+                    answered(reply);
+                });
+    }
+
+    void listen(bool on)
+    {
+        if (m_request.isEmpty())
+            return;
+        const QString signal = QStringLiteral("Response");
+        if (on) {
+            m_bus.connect(portalService, m_request, requestInterface, signal, this,
+                          SLOT(response(uint, QVariantMap)));
+            return;
+        }
+        m_bus.disconnect(portalService, m_request, requestInterface, signal, this,
+                         SLOT(response(uint, QVariantMap)));
+        m_request.clear();
+    }
+
+    void fail() { emit failed(ScreenPickerMissingMessage); }
+
+    QWidget *m_window;
+    QDBusConnection m_bus;
+    QString m_request;
+};
+
+} // namespace
+
+ScreenPicker *NewScreenPicker(QWidget *window)
+{
+    // An X11 program on a Wayland desktop sees only the other X11 programs' windows.
+    const auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return new PointerPicker(window, x11->connection());
+    return new PortalPicker(window);
+}
+
+#include "screenpicker.moc"

@@ -1,0 +1,51 @@
+#pragma once
+
+// Taking a color from anywhere on the screen. On X11 the window grabs the pointer and the
+// keyboard and reads the pixel under the pointer; on Wayland, where no program sees another's
+// pixels, and for an X11 program on a Wayland desktop, the desktop portal picks.
+
+#include "colormodel.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+class QScreen;
+class QWidget;
+
+extern const QString ScreenPickerMissingMessage;
+
+// One pick, started once. It ends with exactly one of taken, cancelled or failed, after any
+// number of following.
+class ScreenPicker : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+    virtual void start() = 0;
+
+signals:
+    // The color under the pointer while it moves, before anything is taken.
+    void following(const RGBComponents &color);
+    void taken(const RGBComponents &color);
+    void cancelled();
+    void failed(const QString &message);
+};
+
+// The picker for the desktop the window is on, owned by the window.
+ScreenPicker *NewScreenPicker(QWidget *window);
+
+// The device pixel of a screen under a point given in the screen's own coordinates, at its scale.
+QPoint DevicePixel(QPointF position, qreal scale);
+// The color of one device pixel of a screen, where it can be read.
+std::optional<RGBComponents> ScreenPixel(QScreen *screen, QPoint devicePixel);
+
+// The object path of the portal's answer to a request made with this token, by the bus
+// connection of this unique name.
+QString PortalRequestPath(const QString &uniqueName, const QString &token);
+// The portal's color, three sRGB channels from 0 to 1, in whole channel values.
+std::optional<RGBComponents> PortalColor(const QVariant &color);

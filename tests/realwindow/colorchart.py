@@ -1,0 +1,68 @@
+"""A chart of known colors at known places on an X display, in device pixels: blocks of solid
+color and stripes one pixel wide, in a window that the window manager leaves where it is put.
+
+Run as a program, it shows the chart at the given place until it is ended, and prints "shown"
+once the chart is on the screen.
+"""
+
+import sys
+
+LEFT, TOP = 10, 10
+BLOCK = 60
+BLOCKS = ((0x33, 0x66, 0x99), (0x6A, 0xC8, 0x25), (0xE4, 0xDA, 0xB6))
+STRIPES = ((0xFF, 0x00, 0x00), (0x00, 0xFF, 0x00), (0x10, 0x20, 0xF0))
+WIDTH, HEIGHT = BLOCK * len(BLOCKS), BLOCK * 2
+
+
+def color_at(x, y):
+    """The chart's color at a screen pixel, or None outside it."""
+    x, y = x - LEFT, y - TOP
+    if not (0 <= x < WIDTH and 0 <= y < HEIGHT):
+        return None
+    return BLOCKS[x // BLOCK] if y < BLOCK else STRIPES[x % len(STRIPES)]
+
+
+def block_centre(index):
+    return LEFT + index * BLOCK + BLOCK // 2, TOP + BLOCK // 2
+
+
+def stripe(x_offset):
+    """A point of the stripes' band, x_offset device pixels from its left end."""
+    return LEFT + x_offset, TOP + BLOCK + BLOCK // 2
+
+
+def show():
+    from Xlib import X, display
+
+    connection = display.Display()
+    screen = connection.screen()
+    window = screen.root.create_window(
+        LEFT, TOP, WIDTH, HEIGHT, 0, screen.root_depth, X.InputOutput, X.CopyFromParent,
+        override_redirect=True, event_mask=X.ExposureMask)
+    gc = window.create_gc()
+
+    def pixel(rgb):
+        return (rgb[0] << 16) | (rgb[1] << 8) | rgb[2]
+
+    def paint():
+        for index, rgb in enumerate(BLOCKS):
+            gc.change(foreground=pixel(rgb))
+            window.fill_rectangle(gc, index * BLOCK, 0, BLOCK, BLOCK)
+        for x in range(WIDTH):
+            gc.change(foreground=pixel(STRIPES[x % len(STRIPES)]))
+            window.fill_rectangle(gc, x, BLOCK, 1, BLOCK)
+
+    window.map()
+    shown = False
+    while True:
+        event = connection.next_event()
+        if event.type == X.Expose and event.count == 0:
+            paint()
+            connection.sync()
+            if not shown:
+                print("shown", flush=True)
+                shown = True
+
+
+if __name__ == "__main__":
+    sys.exit(show())
