@@ -58,25 +58,16 @@ QString PortalRequestPath(const QString &uniqueName, const QString &token)
     return QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
 }
 
-std::optional<RGBComponents> PortalColor(const QVariant &color)
+std::optional<RGBComponents> PortalColor(const std::array<double, 3> &channels)
 {
-    if (color.metaType() != QMetaType::fromType<QDBusArgument>())
-        return std::nullopt;
-    const auto argument = color.value<QDBusArgument>();
-    if (argument.currentSignature() != QLatin1String("(ddd)"))
-        return std::nullopt;
-    double channels[3];
-    argument.beginStructure();
-    argument >> channels[0] >> channels[1] >> channels[2];
-    argument.endStructure();
-    RGBComponents result;
+    RGBComponents color;
     for (int channel = 0; channel < 3; ++channel) {
         // NaN fails both comparisons.
         if (!(channels[channel] >= 0 && channels[channel] <= 1))
             return std::nullopt;
-        result[channel] = Component(std::floor(channels[channel] * 255 + 0.5));
+        color[channel] = Component(std::floor(channels[channel] * 255 + 0.5));
     }
-    return result;
+    return color;
 }
 
 namespace {
@@ -297,7 +288,7 @@ private slots:
             return;
         }
         const auto color =
-            code == 0 ? PortalColor(results.value(QStringLiteral("color"))) : std::nullopt;
+            code == 0 ? colorOf(results.value(QStringLiteral("color"))) : std::nullopt;
         if (!color)
             return fail();
         emit taken(*color);
@@ -358,6 +349,21 @@ private:
         m_bus.disconnect(portalService, m_request, requestInterface, signal, this,
                          SLOT(response(uint, QVariantMap)));
         m_request.clear();
+    }
+
+    // The color comes as a structure of three doubles.
+    static std::optional<RGBComponents> colorOf(const QVariant &color)
+    {
+        if (color.metaType() != QMetaType::fromType<QDBusArgument>())
+            return std::nullopt;
+        const auto argument = color.value<QDBusArgument>();
+        if (argument.currentSignature() != QLatin1String("(ddd)"))
+            return std::nullopt;
+        std::array<double, 3> channels{};
+        argument.beginStructure();
+        argument >> channels[0] >> channels[1] >> channels[2];
+        argument.endStructure();
+        return PortalColor(channels);
     }
 
     void fail() { emit failed(ScreenPickerMissingMessage); }

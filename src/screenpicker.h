@@ -9,8 +9,8 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
-#include <QVariant>
 
+#include <array>
 #include <optional>
 
 class QScreen;
@@ -48,4 +48,4 @@ std::optional<RGBComponents> ScreenPixel(QScreen *screen, QPoint devicePixel);
 // connection of this unique name.
 QString PortalRequestPath(const QString &uniqueName, const QString &token);
 // The portal's color, three sRGB channels from 0 to 1, in whole channel values.
-std::optional<RGBComponents> PortalColor(const QVariant &color);
+std::optional<RGBComponents> PortalColor(const std::array<double, 3> &channels);

@@ -187,3 +187,36 @@ inline QPoint partOf(QScrollBar *bar, QStyle::SubControl part)
 {
     return partRect(bar, part).center();
 }
+
+// What the window shows: both codes and the mode, "#000000 #FFFFFF" or "... web-safe". Fails
+// where the rest of the window does not agree with it: the chosen color on the bars and in the
+// fields, the bars' range, the preview in both colors, the verdict, the stored colors.
+inline QString shown(const TintorWindow &t)
+{
+    using namespace Qt::StringLiterals;
+    const QString background = t.text("BGHex"), text = t.text("FGHex");
+    const bool webSafe = t.find<QCheckBox>("WSColor")->isChecked();
+    const int step = webSafe ? 51 : 1;
+    const QColor chosen = QColor::fromString(t.radio("BGCheck")->isChecked() ? background : text);
+    const std::array<int, 3> channels{chosen.red(), chosen.green(), chosen.blue()};
+    QStringList disagree;
+    for (int channel = 0; channel < 3; ++channel) {
+        if (t.bars()[channel]->maximum() != 255 / step ||
+            t.bars()[channel]->value() != channels[channel] / step)
+            disagree << t.bars()[channel]->objectName();
+        if (t.fields()[channel]->text() != QString::number(channels[channel]))
+            disagree << t.fields()[channel]->objectName();
+    }
+    if (t.swatchFill() != QColor::fromString(background))
+        disagree << u"swatch"_s;
+    if (background != text && !t.sampleWordDrawnIn(QColor::fromString(text)))
+        disagree << u"word"_s;
+    if (RGBToHexText(BGRGB[0], BGRGB[1], BGRGB[2]) != background ||
+        RGBToHexText(FGRGB[0], FGRGB[1], FGRGB[2]) != text || ColorStep != step)
+        disagree << u"stored"_s;
+    if (!t.find<QWidget>("BColor")->toolTip().startsWith(
+            u"Text %1 on background %2"_s.arg(text, background)))
+        disagree << u"verdict"_s;
+    const QString state = u"%1 %2%3"_s.arg(background, text, webSafe ? u" web-safe"_s : u""_s);
+    return disagree.isEmpty() ? state : state + u", but not on "_s + disagree.join(u", ");
+}

@@ -1,0 +1,294 @@
+// Taking a color from the screen: the chosen color follows the pointer, a color taken is one step,
+// a pick cancelled or failed leaves the window as it was; and how the screen and the portal's
+// answers are read.
+
+#include "application.h"
+#include "screenpicker.h"
+#include "tintortest.h"
+
+#include <cmath>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Stands in for the screen: the test says what is under the pointer and how the pick ends.
+class StandInPicker : public ScreenPicker
+{
+public:
+    using ScreenPicker::ScreenPicker;
+    void start() override { ++starts; }
+    int starts = 0;
+};
+
+struct Picking : TintorWindow
+{
+    Picking()
+    {
+        window->UseScreenPicker([this](QWidget *owner) {
+            ++picks;
+            return picker = new StandInPicker(owner);
+        });
+    }
+
+    void pressCtrlP(QWidget *where = nullptr)
+    {
+        where = where ? where : bar("GScroll");
+        where->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(where, Qt::Key_P, Qt::ControlModifier);
+    }
+
+    void follow(const QString &code)
+    {
+        const QColor color = QColor::fromString(code);
+        emit picker->following({color.red(), color.green(), color.blue()});
+    }
+
+    void take(const QString &code)
+    {
+        const QColor color = QColor::fromString(code);
+        emit picker->taken({color.red(), color.green(), color.blue()});
+    }
+
+    // Everything the window shows, as it stands, and what it stores.
+    QStringList everything() const
+    {
+        QStringList seen;
+        for (int channel = 0; channel < 3; ++channel)
+            seen << u"%1 of %2"_s.arg(bars()[channel]->value()).arg(bars()[channel]->maximum())
+                 << fields()[channel]->text();
+        const QColor word = find<QWidget>("FColor")->palette().color(QPalette::WindowText);
+        seen << text("BGHex") << text("FGHex") << swatchFill().name()
+             << u"%1 drawn %2"_s.arg(word.name()).arg(sampleWordDrawnIn(word))
+             << find<QWidget>("BColor")->toolTip() << radio("BGCheck")->accessibleDescription()
+             << RGBToHexText(BGRGB[0], BGRGB[1], BGRGB[2])
+             << RGBToHexText(FGRGB[0], FGRGB[1], FGRGB[2]) << QString::number(ColorStep);
+        return seen;
+    }
+
+    // The text color stored as #050505 in web-safe mode, where the bars, at the end of their
+    // range, and the preview, started over in white, do not show it.
+    void offGridTextInWebSafeMode()
+    {
+        QTest::mouseClick(radio("FGCheck"), Qt::LeftButton);
+        for (QLineEdit *field : fields())
+            type(field, u"5"_s);
+        pressSet();
+        QTest::mouseClick(find<QCheckBox>("WSColor"), Qt::LeftButton);
+        QCOMPARE(text("FGHex"), u"#050505"_s);
+        QCOMPARE(bar("RScroll")->value(), 5);
+    }
+
+    int picks = 0;
+    StandInPicker *picker = nullptr;
+};
+
+} // namespace
+
+class PickingTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InitializeApplication(*qApp); }
+    void theColorFollowsThePointer_data();
+    void theColorFollowsThePointer();
+    void aColorTakenIsOneStep();
+    void aTakenColorIsStoredWholeWhereNoBarMoves();
+    void aCancelledOrFailedPickLeavesEverythingAsItWas_data();
+    void aCancelledOrFailedPickLeavesEverythingAsItWas();
+    void onePickAtATimeFromAnyControl();
+    void thePortalsColorInWholeValues_data();
+    void thePortalsColorInWholeValues();
+    void thePortalsAnswerPath();
+    void theDevicePixelUnderThePointer_data();
+    void theDevicePixelUnderThePointer();
+};
+
+void PickingTest::theColorFollowsThePointer_data()
+{
+    QTest::addColumn<bool>("text");
+    QTest::addColumn<bool>("webSafe");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("background") << false << false << u"#6AC825 #FFFFFF"_s;
+    QTest::newRow("text") << true << false << u"#000000 #6AC825"_s;
+    // Snapped as a pasted color is.
+    QTest::newRow("web-safe background") << false << true << u"#669900 #FFFFFF web-safe"_s;
+    QTest::newRow("web-safe text") << true << true << u"#000000 #669900 web-safe"_s;
+}
+
+void PickingTest::theColorFollowsThePointer()
+{
+    QFETCH(bool, text);
+    QFETCH(bool, webSafe);
+    QFETCH(QString, shown);
+    Picking t;
+    if (text)
+        QTest::mouseClick(t.radio("FGCheck"), Qt::LeftButton);
+    if (webSafe)
+        QTest::mouseClick(t.find<QCheckBox>("WSColor"), Qt::LeftButton);
+    t.pressCtrlP();
+    QCOMPARE(t.picks, 1);
+    QCOMPARE(t.picker->starts, 1);
+    t.follow(u"#102030"_s);
+    t.follow(u"#6AC825"_s);
+    QCOMPARE(::shown(t), shown);
+}
+
+void PickingTest::aColorTakenIsOneStep()
+{
+    Picking t;
+    QTest::mouseClick(t.radio("FGCheck"), Qt::LeftButton);
+    t.pressCtrlP();
+    for (const QString &code : {u"#102030"_s, u"#405060"_s, u"#E4DAB6"_s})
+        t.follow(code);
+    t.take(u"#E4DAB6"_s);
+    QCOMPARE(shown(t), u"#000000 #E4DAB6"_s);
+    QTest::keyClick(t.bar("GScroll"), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(shown(t), u"#000000 #FFFFFF"_s);
+    QTest::keyClick(t.bar("GScroll"), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(shown(t), u"#000000 #E4DAB6"_s);
+
+    // The portal answers with no following first; the answer goes to the color chosen then.
+    t.pressCtrlP();
+    QTest::mouseClick(t.radio("BGCheck"), Qt::LeftButton);
+    t.take(u"#336699"_s);
+    QCOMPARE(shown(t), u"#336699 #E4DAB6"_s);
+    QTest::keyClick(t.bar("GScroll"), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(shown(t), u"#000000 #E4DAB6"_s);
+}
+
+void PickingTest::aTakenColorIsStoredWholeWhereNoBarMoves()
+{
+    Picking t;
+    t.offGridTextInWebSafeMode();
+    t.pressCtrlP();
+    // White is where the bars already stand.
+    t.take(u"#FFFFFF"_s);
+    QCOMPARE(shown(t), u"#000000 #FFFFFF web-safe"_s);
+    QTest::keyClick(t.bar("GScroll"), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(t.text("FGHex"), u"#050505"_s);
+}
+
+void PickingTest::aCancelledOrFailedPickLeavesEverythingAsItWas_data()
+{
+    QTest::addColumn<bool>("offGrid");
+    QTest::addColumn<bool>("fails");
+
+    QTest::newRow("cancelled") << false << false;
+    QTest::newRow("cancelled, web-safe, off the grid") << true << false;
+    QTest::newRow("failed") << false << true;
+    QTest::newRow("failed, web-safe, off the grid") << true << true;
+}
+
+void PickingTest::aCancelledOrFailedPickLeavesEverythingAsItWas()
+{
+    QFETCH(bool, offGrid);
+    QFETCH(bool, fails);
+    Picking t;
+    if (offGrid) {
+        t.offGridTextInWebSafeMode();
+    } else {
+        for (const auto &[field, value] : {std::pair{"RDec", "12"}, {"GDec", "34"}, {"BDec", "56"}})
+            TintorWindow::type(t.field(field), QString::fromLatin1(value));
+        t.pressSet();
+    }
+    const QStringList before = t.everything();
+
+    t.pressCtrlP();
+    t.follow(u"#6AC825"_s);
+    t.follow(u"#E4DAB6"_s);
+    QVERIFY(t.everything() != before);
+    if (fails) {
+        const auto box =
+            answerMessageBox([&] { emit t.picker->failed(ScreenPickerMissingMessage); });
+        QVERIFY(box);
+        QCOMPARE(box->text, u"Picking a color from the screen needs xdg-desktop-portal with a "
+                            "backend for this desktop."_s);
+        QCOMPARE(box->icon, QMessageBox::Critical);
+    } else {
+        emit t.picker->cancelled();
+    }
+    QCOMPARE(t.everything(), before);
+
+    // Nothing of the pick is in the history: undo takes back the step before it.
+    QVERIFY(QTest::qWaitForWindowActive(t.window.get()));
+    QTest::keyClick(t.bar("GScroll"), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(shown(t), offGrid ? u"#000000 #050505"_s : u"#000000 #FFFFFF"_s);
+}
+
+void PickingTest::onePickAtATimeFromAnyControl()
+{
+    Picking t;
+    t.pressCtrlP(t.field("RDec"));
+    QCOMPARE(t.picks, 1);
+    QCOMPARE(t.field("RDec")->text(), u"0"_s);
+    // While the desktop's picker is open the window works on, but another Ctrl+P does nothing.
+    t.pressCtrlP(t.find<QPushButton>("RGBSet"));
+    QCOMPARE(t.picks, 1);
+    emit t.picker->cancelled();
+    t.pressCtrlP(t.find<QCheckBox>("WSColor"));
+    QCOMPARE(t.picks, 2);
+    QCOMPARE(t.picker->starts, 1);
+}
+
+void PickingTest::thePortalsColorInWholeValues_data()
+{
+    QTest::addColumn<double>("red");
+    QTest::addColumn<double>("green");
+    QTest::addColumn<double>("blue");
+    QTest::addColumn<QString>("code");
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("ends") << 0.0 << 1.0 << 0.0 << u"#00FF00"_s;
+    QTest::newRow("fifths") << 0.2 << 0.4 << 0.6 << u"#336699"_s;
+    // 127.5 exactly: a half goes up.
+    QTest::newRow("half") << 0.5 << 0.5 << 0.5 << u"#808080"_s;
+    QTest::newRow("just below a half") << std::nextafter(0.5, 0.0) << 0.25 << 0.75 << u"#7F40BF"_s;
+    QTest::newRow("above 1") << 1.0000001 << 0.0 << 0.0 << QString();
+    QTest::newRow("below 0") << 0.0 << -0.0000001 << 0.0 << QString();
+    QTest::newRow("not a number") << 0.0 << 0.0 << nan << QString();
+}
+
+void PickingTest::thePortalsColorInWholeValues()
+{
+    QFETCH(double, red);
+    QFETCH(double, green);
+    QFETCH(double, blue);
+    QFETCH(QString, code);
+    const auto color = PortalColor({red, green, blue});
+    QCOMPARE(color ? RGBToHexText((*color)[0], (*color)[1], (*color)[2]) : QString(), code);
+}
+
+void PickingTest::thePortalsAnswerPath()
+{
+    QCOMPARE(PortalRequestPath(u":1.42"_s, u"tintor7"_s),
+             u"/org/freedesktop/portal/desktop/request/1_42/tintor7"_s);
+}
+
+void PickingTest::theDevicePixelUnderThePointer_data()
+{
+    QTest::addColumn<QPointF>("position");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QPoint>("pixel");
+
+    QTest::newRow("1") << QPointF(7, 3.999) << 1.0 << QPoint(7, 3);
+    // Device pixel 5 comes back from the window's coordinates as 4.999...
+    QTest::newRow("1.5, through the window's coordinates")
+        << QPointF(5 / 1.5, 7 / 1.5) << 1.5 << QPoint(5, 7);
+    QTest::newRow("1.5, inside a pixel") << QPointF(3, 3.3) << 1.5 << QPoint(4, 4);
+    QTest::newRow("2, the second of two") << QPointF(2.5, 0.75) << 2.0 << QPoint(5, 1);
+}
+
+void PickingTest::theDevicePixelUnderThePointer()
+{
+    QFETCH(QPointF, position);
+    QFETCH(double, scale);
+    QFETCH(QPoint, pixel);
+    QCOMPARE(DevicePixel(position, scale), pixel);
+}
+
+QTEST_MAIN(PickingTest)
+#include "tst_picking.moc"
