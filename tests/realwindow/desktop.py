@@ -158,6 +158,24 @@ class Desktop:
                  "the Wayland compositor")
         self.env.update(WAYLAND_DISPLAY=socket, QT_QPA_PLATFORM="wayland")
 
+    def nested_compositor(self, width=800, height=600):
+        """A Wayland compositor in a window of this X display, so that X input reaches its
+        clients: the environment that makes a program its native client."""
+        socket = f"tintor-nested-{len(self.processes)}"
+        compositor = subprocess.Popen(
+            ["weston", "--backend=x11-backend.so", "--use-pixman", f"--socket={socket}",
+             f"--width={width}", f"--height={height}", "--shell=kiosk-shell.so",
+             "--idle-time=0"],
+            env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True)
+        self.processes.append((compositor, True))
+        wait_for(lambda: os.path.exists(os.path.join(self.runtime_dir, socket)),
+                 "the nested Wayland compositor")
+        self.compositor_window = wait_for(lambda: self.run(
+            ["xdotool", "search", "--class", "^Weston Compositor$"], check=False).stdout.split(),
+            "the compositor's window")[0]
+        return {"WAYLAND_DISPLAY": socket, "QT_QPA_PLATFORM": "wayland"}
+
     def run(self, command, check=True):
         return subprocess.run(command, env=self.env, check=check, capture_output=True,
                               text=True, timeout=WAIT_SECONDS)
@@ -225,7 +243,8 @@ class Program:
         try:
             self.application = wait_for(self._find_application, "Tintor on the accessibility bus")
             # A Wayland client's windows are the compositor's business; X shows them to all.
-            self.window_id = None if desktop.wayland else wait_for(
+            wayland = desktop.wayland or (environment or {}).get("QT_QPA_PLATFORM") == "wayland"
+            self.window_id = None if wayland else wait_for(
                 self._find_window, "Tintor's window to be mapped")
             wait_for(lambda: self.control("Red"), "the window's controls")
         except BaseException:

@@ -1,0 +1,330 @@
+"""Ctrl+P takes a color from anywhere on the screen: on X11 from the pixels under the pointer, at
+scales 1, 1.5 and 2, and through a stand-in desktop portal on Wayland and for an X11 program on a
+Wayland desktop. Driven by real X input, read as a screen reader reads the window."""
+
+import json
+import os
+import re
+import subprocess
+import tempfile
+import time
+import unittest
+
+import colorchart
+from desktop import Desktop, Program, end_process, wait_for
+
+EXECUTABLE = os.environ.get("TINTOR_EXECUTABLE", "build/src/Tintor")
+HERE = os.path.dirname(os.path.abspath(__file__))
+FIELDS = ("Red value", "Green value", "Blue value")
+BARS = ("Red", "Green", "Blue")
+MISSING_PORTAL = ("Picking a color from the screen needs xdg-desktop-portal with a backend for "
+                  "this desktop.")
+# Far from the chart and from every window.
+AWAY = (1500, 950)
+
+desktop = None
+chart = None
+
+
+def setUpModule():
+    global desktop, chart
+    # Room for the window at twice its size beside the chart.
+    desktop = Desktop(1600, 1000)
+    chart = subprocess.Popen(["/usr/bin/python3", os.path.join(HERE, "colorchart.py")],
+                             env=desktop.env, stdout=subprocess.PIPE, text=True,
+                             start_new_session=True)
+    wait_for(lambda: chart.stdout.readline().strip() == "shown", "the color chart")
+
+
+def tearDownModule():
+    end_process(chart)
+    chart.stdout.close()
+    desktop.close()
+
+
+def code(rgb):
+    return "#%02X%02X%02X" % tuple(rgb)
+
+
+class Picking:
+    ENVIRONMENT = {}
+
+    def setUp(self):
+        self.tintor = Program(desktop, EXECUTABLE, environment=self.ENVIRONMENT)
+        self.addCleanup(self.tintor.close)
+
+    def fields(self):
+        return tuple(int(self.tintor.text(field)) for field in FIELDS)
+
+    def wait_shows(self, rgb, what=None):
+        """Waits for the chosen color's fields and its code to show rgb."""
+        wait_for(lambda: self.fields() == tuple(rgb) and code(rgb) in self.tintor.label_texts(),
+                 what or f"the window to show {code(rgb)}")
+
+    def act(self, name, role=None):
+        """Presses a button or a check box as a screen reader does."""
+        self.tintor.find(name, role).queryAction().doAction(0)
+
+    def everything(self, pixels=True):
+        """What the window shows: fields, bars, labels, and its pixels on the screen."""
+        t = self.tintor
+        shown = ([t.text(field) for field in FIELDS], [t.value(bar) for bar in BARS],
+                 [t.maximum(bar) for bar in BARS], sorted(t.label_texts()))
+        if not pixels:
+            return shown
+        geometry = desktop.run(["xwininfo", "-id", t.window_id]).stdout
+        x, y, width, height = (int(re.search(rf"{key}:\s+(-?\d+)", geometry).group(1))
+                               for key in ("Absolute upper-left X", "Absolute upper-left Y",
+                                           "Width", "Height"))
+        return shown + (desktop.screenshot().crop((x, y, x + width, y + height)).tobytes(),)
+
+    def window_box(self, frame=False):
+        """The window on the screen in device pixels, with its frame or without: left, top,
+        right, bottom, the last two just outside."""
+        geometry = desktop.run(["xwininfo", "-id", self.tintor.window_id]).stdout
+        x, y, width, height = (int(re.search(rf"{key}:\s+(-?\d+)", geometry).group(1))
+                               for key in ("Absolute upper-left X", "Absolute upper-left Y",
+                                           "Width", "Height"))
+        extents = desktop.run(["xprop", "-id", self.tintor.window_id, "_NET_FRAME_EXTENTS"])
+        left, right, top, bottom = (int(n) for n in extents.stdout.split("=")[1].split(","))
+        if not frame:
+            left = right = top = bottom = 0
+        return x - left, y - top, x + width + right, y + height + bottom
+
+    def off_grid_text_color_in_web_safe_mode(self):
+        """The text color stored as #050505 in web-safe mode, where the bars, at the end of their
+        range, and the preview, started over in white, do not show it."""
+        t = self.tintor
+        self.act("Text color (FGCOLOR)")
+        for field in FIELDS:
+            t.find(field).queryEditableText().setTextContents("5")
+        self.act("Set")
+        self.wait_shows((5, 5, 5))
+        self.act("Web Safe Color")
+        wait_for(lambda: t.maximum("Red") == 5, "web-safe mode")
+        self.assertEqual([t.value(bar) for bar in BARS], [5, 5, 5])
+        self.assertIn("#050505", t.label_texts())
+
+
+class PickingOnX11(Picking):
+    """The window's own pick, at the scale its subclass gives."""
+
+    def test_the_color_follows_the_pointer_and_a_click_takes_it(self):
+        t = self.tintor
+        t.keys("ctrl+p")
+        for index, rgb in enumerate(colorchart.BLOCKS):
+            desktop.xdotool("mousemove", *colorchart.block_centre(index))
+            self.wait_shows(rgb, f"the color to follow the pointer to {code(rgb)}")
+        # Stripes one device pixel wide, each read where it is.
+        for offset in range(7):
+            desktop.xdotool("mousemove", *colorchart.stripe(offset))
+            self.wait_shows(colorchart.STRIPES[offset % 3], f"stripe {offset}")
+        desktop.xdotool("click", "1")
+        taken = colorchart.STRIPES[6 % 3]
+        self.wait_shows(taken)
+        self.assertTrue(t.find("Background color (BGCOLOR)").description.startswith(
+            code(taken) + ". Contrast"))
+
+        # The pick is over: the pointer no longer leads, and the color taken is one step.
+        desktop.xdotool("mousemove", *colorchart.block_centre(0))
+        t.keys("ctrl+z")
+        self.wait_shows((0, 0, 0), "the pick undone")
+        t.keys("ctrl+shift+z")
+        self.wait_shows(taken, "the pick redone")
+
+    def test_arrow_keys_move_by_device_pixels_and_return_takes(self):
+        t = self.tintor
+        start_x, y = colorchart.stripe(0)
+        desktop.xdotool("mousemove", start_x, y)
+        t.keys("ctrl+p")
+        self.wait_shows(colorchart.STRIPES[0])
+        moves = (("Right", 1), ("shift+Right", 11), ("Left", 10), ("Up", 10), ("shift+Up", 10))
+        for key, offset in moves:
+            t.keys(key)
+            self.wait_shows(colorchart.STRIPES[offset % 3], f"{key} to stripe {offset}")
+        location = desktop.xdotool("getmouselocation", "--shell")
+        self.assertIn(f"X={start_x + 10}\nY={y - 11}\n", location)
+        t.keys("Return")
+        t.keys("ctrl+z")
+        self.wait_shows((0, 0, 0), "the pick taken and undone")
+        t.keys("ctrl+shift+z")
+        self.wait_shows(colorchart.STRIPES[10 % 3])
+
+    def test_escape_puts_back_an_off_grid_color_in_web_safe_mode(self):
+        desktop.xdotool("mousemove", *AWAY)
+        self.off_grid_text_color_in_web_safe_mode()
+        before = self.everything()
+        self.tintor.keys("ctrl+p")
+        desktop.xdotool("mousemove", *colorchart.block_centre(1))
+        # #6AC825, snapped as a pasted color is.
+        self.wait_shows((0x66, 0x99, 0x00))
+        desktop.xdotool("mousemove", *AWAY)
+        self.wait_shows((0, 0, 0))
+        self.tintor.keys("Escape")
+        wait_for(lambda: self.everything() == before, "everything as it was before Ctrl+P")
+
+    def test_a_right_click_cancels_from_a_field(self):
+        t = self.tintor
+        desktop.xdotool("mousemove", *AWAY)
+        t.find("Green value").queryComponent().grabFocus()
+        wait_for(lambda: t.focused() == "Green value", "the field to have the focus")
+        # The field's cursor blinks: the pixels are left out.
+        before = self.everything(pixels=False)
+        t.keys("ctrl+p")
+        desktop.xdotool("mousemove", *colorchart.block_centre(2))
+        self.wait_shows(colorchart.BLOCKS[2])
+        desktop.xdotool("mousemove", *AWAY, "click", "3")
+        wait_for(lambda: self.everything(pixels=False) == before,
+                 "everything as it was before Ctrl+P")
+
+    def test_over_its_own_window_nothing_is_followed_or_taken(self):
+        t = self.tintor
+        left, top, right, bottom = self.window_box(frame=True)
+        t.keys("ctrl+p")
+        desktop.xdotool("mousemove", *colorchart.block_centre(0))
+        self.wait_shows(colorchart.BLOCKS[0])
+        # The title bar, the window's own background, its frame's last pixel.
+        for point in ((left + 40, top + 8), (left + 30, top + 30), (right - 1, bottom - 1)):
+            desktop.xdotool("mousemove", *point, "click", "1")
+            t.keys("Return")
+        time.sleep(0.5)
+        self.assertEqual(self.fields(), colorchart.BLOCKS[0])
+        # Still picking.
+        desktop.xdotool("mousemove", *colorchart.block_centre(2))
+        self.wait_shows(colorchart.BLOCKS[2])
+        t.keys("Escape")
+        self.wait_shows((0, 0, 0), "the pick cancelled")
+
+
+class PickingAtScale1Test(PickingOnX11, unittest.TestCase):
+    pass
+
+
+class PickingAtScale1_5Test(PickingOnX11, unittest.TestCase):
+    ENVIRONMENT = {"QT_SCALE_FACTOR": "1.5"}
+
+
+class PickingAtScale2Test(PickingOnX11, unittest.TestCase):
+    ENVIRONMENT = {"QT_SCALE_FACTOR": "2"}
+
+
+class ThroughThePortal(Picking):
+    """The desktop portal's pick, through a stand-in portal on the desktop's own session bus."""
+
+    def portal(self, *arguments):
+        """Starts the stand-in portal; returns a reader of the calls it received."""
+        log = os.path.join(tempfile.mkdtemp(dir=desktop.runtime_dir), "calls")
+        open(log, "w").close()
+        process = subprocess.Popen(
+            ["/usr/bin/python3", os.path.join(HERE, "standinportal.py"), "--log", log,
+             *map(str, arguments)],
+            env=desktop.env, stdout=subprocess.PIPE, text=True, start_new_session=True)
+        self.addCleanup(lambda: (end_process(process), process.stdout.close()))
+        wait_for(lambda: process.stdout.readline().strip() == "ready", "the stand-in portal")
+
+        def calls():
+            with open(log) as lines:
+                return [json.loads(line) for line in lines]
+        return calls
+
+    def assert_called_as_specified(self, call):
+        self.assertEqual(call["method"], "PickColor")
+        self.assertRegex(call["options"]["handle_token"], r"^[A-Za-z0-9_]+$")
+        self.assertEqual(list(call["options"]), ["handle_token"])
+        expected_parent = "" if self.NATIVE_WAYLAND else f"x11:{int(self.tintor.window_id):x}"
+        self.assertEqual(call["parent_window"], expected_parent)
+
+    def assert_error_box(self):
+        t = self.tintor
+        t.find("Tintor", "alert")
+        self.assertIn(MISSING_PORTAL, t.label_texts())
+        t.keys("Return")
+        wait_for(lambda: t.control("Tintor", "alert") is None, "the box to close")
+
+    def test_a_color_given_is_applied_as_a_paste_is(self):
+        # 127.5 and 63.75: a half goes up.
+        calls = self.portal("--color", "0.5", "0.25", "1")
+        self.tintor.keys("ctrl+p")
+        self.wait_shows((128, 64, 255))
+        self.assert_called_as_specified(calls()[0])
+        self.tintor.keys("ctrl+z")
+        self.wait_shows((0, 0, 0), "the pick undone")
+
+        # Snapped in web-safe mode.
+        self.act("Web Safe Color")
+        self.tintor.keys("ctrl+p")
+        self.wait_shows((102, 51, 255))
+        self.assertEqual(len(calls()), 2)
+
+    def test_the_window_works_on_while_the_portal_picks(self):
+        t = self.tintor
+        answer = os.path.join(desktop.runtime_dir, f"answer-{id(self)}")
+        calls = self.portal("--color", "0.2", "0.4", "0.6", "--answer-when", answer)
+        t.keys("ctrl+p")
+        wait_for(lambda: len(calls()) == 1, "the portal to be called")
+        t.keys("ctrl+p")
+        t.find("Red value").queryEditableText().setTextContents("7")
+        self.act("Set")
+        self.wait_shows((7, 0, 0), "the window to work on")
+        self.assertEqual(len(calls()), 1)
+        open(answer, "w").close()
+        self.wait_shows((0x33, 0x66, 0x99))
+        t.keys("ctrl+z")
+        self.wait_shows((7, 0, 0), "the pick undone alone")
+
+    def test_a_cancelled_pick_changes_nothing(self):
+        calls = self.portal("--response", "1")
+        self.tintor.keys("ctrl+p")
+        wait_for(lambda: len(calls()) == 1, "the portal to be called")
+        # Once the answer is in, Ctrl+P asks again; nothing was said or changed meanwhile.
+        wait_for(lambda: (self.tintor.keys("ctrl+p"), len(calls()) >= 2)[1],
+                 "a second pick after the cancelled one")
+        self.assertIsNone(self.tintor.control("Tintor", "alert"))
+        self.wait_shows((0, 0, 0))
+
+    def test_an_answer_of_failure_is_reported(self):
+        calls = self.portal("--response", "2")
+        self.tintor.keys("ctrl+p")
+        self.assert_error_box()
+        self.assertEqual(len(calls()), 1)
+        self.wait_shows((0, 0, 0))
+
+    def test_a_portal_too_old_to_pick_is_reported_and_not_called(self):
+        calls = self.portal("--version", "1")
+        self.tintor.keys("ctrl+p")
+        self.assert_error_box()
+        self.assertEqual(calls(), [])
+        self.wait_shows((0, 0, 0))
+
+    def test_no_portal_is_reported(self):
+        self.tintor.keys("ctrl+p")
+        self.assert_error_box()
+        self.wait_shows((0, 0, 0))
+
+
+class PortalForX11OnWaylandTest(ThroughThePortal, unittest.TestCase):
+    """An X11 program on a Wayland desktop sees no other program's pixels."""
+
+    ENVIRONMENT = {"QT_QPA_PLATFORM": "xcb", "WAYLAND_DISPLAY": "wayland-of-the-desktop"}
+    NATIVE_WAYLAND = False
+
+
+class PortalOnWaylandTest(ThroughThePortal, unittest.TestCase):
+    NATIVE_WAYLAND = True
+
+    @classmethod
+    def setUpClass(cls):
+        cls.ENVIRONMENT = desktop.nested_compositor()
+
+    def setUp(self):
+        super().setUp()
+        with open(f"/proc/{self.tintor.process.pid}/maps") as maps:
+            self.assertNotIn("libqxcb", maps.read(), "Tintor runs as an X11 program")
+        # X input goes to the compositor's window, and from there to the program.
+        desktop.xdotool("windowactivate", "--sync", desktop.compositor_window)
+        wait_for(lambda: self.tintor.application.getChildAtIndex(0).getState().contains(
+            self.tintor.atspi.STATE_ACTIVE), "the window to be active")
+
+
+if __name__ == "__main__":
+    unittest.main()
