@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Tintor in release mode and prints its benchmark figures: the cost of one color change
 # beside Qt's color dialog (time, and instructions under callgrind), the time to find the nearest
-# passing color, the cost of undo and redo and the memory of 1,000 steps, then start-up time and
+# passing color, the cost of undo and redo and the memory of 1,000 steps, the cost of a pointer
+# move while picking from the screen, then start-up time and
 # idle memory beside bare Qt windows. Figures and ratios only; nothing here passes or fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,6 +34,11 @@ build/bench/bench_nearest
 
 echo
 build/bench/bench_history 2>/dev/null
+
+echo
+for scale in 1 2; do
+    QT_SCALE_FACTOR=$scale xvfb-run -a -s "-screen 0 1600x1000x24" build/bench/bench_pick 2>/dev/null
+done
 
 echo
 /usr/bin/python3 bench/startup.py build/src/Tintor build/bench/bare_window 15
