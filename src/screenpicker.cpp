@@ -7,6 +7,7 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -302,6 +303,15 @@ private:
         // The answer may come as soon as the call is made, so it is listened for before.
         m_request = PortalRequestPath(m_bus.baseService(), token);
         listen(true);
+        // A portal that goes away before it answers never will.
+        auto *portal = new QDBusServiceWatcher(portalService, m_bus,
+                                               QDBusServiceWatcher::WatchForUnregistration, this);
+        connect(portal, &QDBusServiceWatcher::serviceUnregistered, this, [this] {
+            if (m_request.isEmpty())
+                return;
+            listen(false);
+            fail();
+        });
         // An X11 window can name itself to the portal's dialog; a Wayland one would need an
         // exported handle, and goes without.
         const QString parent = QGuiApplication::platformName() == QLatin1String("xcb")

@@ -220,6 +220,7 @@ class ThroughThePortal(Picking):
              *map(str, arguments)],
             env=desktop.env, stdout=subprocess.PIPE, text=True, start_new_session=True)
         self.addCleanup(lambda: (end_process(process), process.stdout.close()))
+        self.portal_process = process
         wait_for(lambda: process.stdout.readline().strip() == "ready", "the stand-in portal")
 
         def calls():
@@ -294,6 +295,14 @@ class ThroughThePortal(Picking):
         self.tintor.keys("ctrl+p")
         self.assert_error_box()
         self.assertEqual(calls(), [])
+        self.wait_shows((0, 0, 0))
+
+    def test_a_portal_that_goes_away_without_answering_is_reported(self):
+        calls = self.portal("--answer-when", os.path.join(desktop.runtime_dir, "never"))
+        self.tintor.keys("ctrl+p")
+        wait_for(lambda: len(calls()) == 1, "the portal to be called")
+        end_process(self.portal_process)
+        self.assert_error_box()
         self.wait_shows((0, 0, 0))
 
     def test_no_portal_is_reported(self):
