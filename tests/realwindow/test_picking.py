@@ -42,6 +42,10 @@ def tearDownModule():
     desktop.close()
 
 
+def web_safe(rgb):
+    return tuple(channel // 51 * 51 for channel in rgb)
+
+
 def code(rgb):
     return "#%02X%02X%02X" % tuple(rgb)
 
@@ -132,23 +136,28 @@ class PickingOnX11(Picking):
         t.keys("ctrl+shift+z")
         self.wait_shows(taken, "the pick redone")
 
-    def test_arrow_keys_move_by_device_pixels_and_return_takes(self):
+    def test_arrow_keys_move_by_device_pixels_and_return_takes_in_web_safe_mode(self):
         t = self.tintor
+        self.act("Web Safe Color")
+        wait_for(lambda: t.maximum("Red") == 5, "web-safe mode")
         start_x, y = colorchart.stripe(0)
         desktop.xdotool("mousemove", start_x, y)
         t.keys("ctrl+p")
-        self.wait_shows(colorchart.STRIPES[0])
+        self.wait_shows(web_safe(colorchart.STRIPES[0]))
         moves = (("Right", 1), ("shift+Right", 11), ("Left", 10), ("Up", 10), ("shift+Up", 10))
         for key, offset in moves:
             t.keys(key)
-            self.wait_shows(colorchart.STRIPES[offset % 3], f"{key} to stripe {offset}")
+            self.wait_shows(web_safe(colorchart.STRIPES[offset % 3]), f"{key} to stripe {offset}")
         location = desktop.xdotool("getmouselocation", "--shell")
         self.assertIn(f"X={start_x + 10}\nY={y - 11}\n", location)
         t.keys("Return")
         t.keys("ctrl+z")
         self.wait_shows((0, 0, 0), "the pick taken and undone")
         t.keys("ctrl+shift+z")
-        self.wait_shows(colorchart.STRIPES[10 % 3])
+        self.wait_shows(web_safe(colorchart.STRIPES[10 % 3]))
+        # Snapped: the stripe of #1020F0 shows as #0000CC.
+        t.keys("ctrl+p", "shift+Right", "Return")
+        self.wait_shows((0x00, 0x00, 0xCC))
 
     def test_escape_puts_back_an_off_grid_color_in_web_safe_mode(self):
         desktop.xdotool("mousemove", *AWAY)
