@@ -428,6 +428,8 @@ void TTintor::PickFromScreen()
     m_picker = m_newPicker(this);
     connect(m_picker, &ScreenPicker::following, this,
             [this](const RGBComponents &color) { CallHandler(this, [&] { FollowPick(color); }); });
+    // The window shows what it showed before the pick again, so that the step taken goes from
+    // there to the color.
     connect(m_picker, &ScreenPicker::taken, this, [this](const RGBComponents &color) {
         EndPick();
         Act([&] {

@@ -15,10 +15,10 @@
 #include <optional>
 #include <utility>
 
-// The main window: three channel bars editing the background or the text color, with hex codes,
-// decimal fields and a preview of the text on the background.
 class ScreenPicker;
 
+// The main window: three channel bars editing the background or the text color, with hex codes,
+// decimal fields and a preview of the text on the background.
 class TTintor : public QWidget
 {
     Q_OBJECT
