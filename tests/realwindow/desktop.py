@@ -147,33 +147,30 @@ class Desktop:
                  "the window manager")
 
     def _start_compositor(self, width, height):
-        socket = "tintor-wayland"
+        self.env.update(self._weston("tintor-wayland", "--backend=headless-backend.so",
+                                     width, height))
+
+    def nested_compositor(self, width=800, height=600):
+        """A Wayland compositor in a window of this X display, so that X input reaches its
+        clients: the environment that makes a program its native client."""
+        environment = self._weston(f"tintor-nested-{len(self.processes)}",
+                                   "--backend=x11-backend.so", width, height,
+                                   "--use-pixman", "--shell=kiosk-shell.so")
+        self.compositor_window = wait_for(lambda: self.run(
+            ["xdotool", "search", "--class", "^Weston Compositor$"], check=False).stdout.split(),
+            "the compositor's window")[0]
+        return environment
+
+    def _weston(self, socket, backend, width, height, *options):
+        """Starts Weston on a socket of its own; the environment of its native clients."""
         compositor = subprocess.Popen(
-            ["weston", "--backend=headless-backend.so", f"--socket={socket}",
-             f"--width={width}", f"--height={height}", "--idle-time=0"],
+            ["weston", backend, f"--socket={socket}", f"--width={width}", f"--height={height}",
+             "--idle-time=0", *options],
             env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             start_new_session=True)
         self.processes.append((compositor, True))
         wait_for(lambda: os.path.exists(os.path.join(self.runtime_dir, socket)),
                  "the Wayland compositor")
-        self.env.update(WAYLAND_DISPLAY=socket, QT_QPA_PLATFORM="wayland")
-
-    def nested_compositor(self, width=800, height=600):
-        """A Wayland compositor in a window of this X display, so that X input reaches its
-        clients: the environment that makes a program its native client."""
-        socket = f"tintor-nested-{len(self.processes)}"
-        compositor = subprocess.Popen(
-            ["weston", "--backend=x11-backend.so", "--use-pixman", f"--socket={socket}",
-             f"--width={width}", f"--height={height}", "--shell=kiosk-shell.so",
-             "--idle-time=0"],
-            env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            start_new_session=True)
-        self.processes.append((compositor, True))
-        wait_for(lambda: os.path.exists(os.path.join(self.runtime_dir, socket)),
-                 "the nested Wayland compositor")
-        self.compositor_window = wait_for(lambda: self.run(
-            ["xdotool", "search", "--class", "^Weston Compositor$"], check=False).stdout.split(),
-            "the compositor's window")[0]
         return {"WAYLAND_DISPLAY": socket, "QT_QPA_PLATFORM": "wayland"}
 
     def run(self, command, check=True):

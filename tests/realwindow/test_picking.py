@@ -7,7 +7,6 @@ import os
 import re
 import subprocess
 import tempfile
-import time
 import unittest
 
 import colorchart
@@ -192,12 +191,15 @@ class PickingOnX11(Picking):
         t.keys("ctrl+p")
         desktop.xdotool("mousemove", *colorchart.block_centre(0))
         self.wait_shows(colorchart.BLOCKS[0])
-        # The title bar, the window's own background, its frame's last pixel.
-        for point in ((left + 40, top + 8), (left + 30, top + 30), (right - 1, bottom - 1)):
-            desktop.xdotool("mousemove", *point, "click", "1")
-            t.keys("Return")
-        time.sleep(0.5)
-        self.assertEqual(self.fields(), colorchart.BLOCKS[0])
+        # The title bar, the window's own background, its frame's last pixel. The pick moves the
+        # pointer one pixel left once it has handled the moves, clicks and keys before.
+        for x, y in ((left + 40, top + 8), (left + 30, top + 30), (right - 1, bottom - 1)):
+            desktop.xdotool("mousemove", x, y, "click", "1")
+            t.keys("Return", "Left")
+            wait_for(lambda: f"X={x - 1}\nY={y}\n" in desktop.xdotool("getmouselocation",
+                                                                   "--shell"),
+                     "the pick to move the pointer")
+            self.assertEqual(self.fields(), colorchart.BLOCKS[0])
         # Still picking.
         desktop.xdotool("mousemove", *colorchart.block_centre(2))
         self.wait_shows(colorchart.BLOCKS[2])
