@@ -20,8 +20,9 @@ if [ "${1:-}" = test ]; then
     # A desktop's own Qt settings: another style, a dark palette.
     qt6ct
     python3 python3-gi gir1.2-atspi-2.0 python3-pyatspi python3-pil
-    # A stand-in desktop portal for picking colors from the screen.
-    python3-dbus
+    # A stand-in desktop portal for picking colors from the screen, and the real portal that
+    # most desktops install, which no test's bus may start by itself.
+    python3-dbus xdg-desktop-portal xdg-desktop-portal-gtk
     # The window as a native Wayland client of a headless compositor.
     weston qt6-wayland
     # The validators of the desktop entry, the software-center metadata and the package.

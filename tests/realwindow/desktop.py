@@ -15,6 +15,35 @@ import tempfile
 import time
 
 WAIT_SECONDS = 10
+INSTALLED_SERVICES = "/usr/share/dbus-1/services"
+
+
+def bus_configuration(directory, services):
+    """A session bus configuration of the desktop's own, written into directory: the bus starts
+    only the named services, from their files as installed, and never whatever else the machine
+    has installed (a desktop portal, a keyring, a notification daemon)."""
+    service_dir = os.path.join(directory, "services")
+    os.makedirs(service_dir, exist_ok=True)
+    for service in services:
+        shutil.copy(os.path.join(INSTALLED_SERVICES, f"{service}.service"), service_dir)
+    configuration = os.path.join(directory, "session-bus.conf")
+    with open(configuration, "w") as conf:
+        conf.write(f"""<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <keep_umask/>
+  <listen>unix:dir={directory}</listen>
+  <auth>EXTERNAL</auth>
+  <servicedir>{service_dir}</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+""")
+    return configuration
 
 
 def wait_for(condition, what, timeout=WAIT_SECONDS):
@@ -100,22 +129,23 @@ def end_adopted_children():
 
 
 class Desktop:
-    """A session bus (which starts the accessibility bus on demand) with either Xvfb and Openbox,
-    or, with wayland, Weston's headless compositor, where Tintor runs as a native Wayland client."""
+    """A session bus (which starts the accessibility bus on demand, and the other services named)
+    with either Xvfb and Openbox, or, with wayland, Weston's headless compositor, where Tintor runs
+    as a native Wayland client."""
 
-    def __init__(self, width=1024, height=768, wayland=False):
+    def __init__(self, width=1024, height=768, wayland=False, services=()):
         adopt_orphans()
         self.processes = []
         self.wayland = wayland
         self.runtime_dir = tempfile.mkdtemp(prefix="tintor-desktop-")
         os.chmod(self.runtime_dir, 0o700)
         try:
-            self._start(width, height)
+            self._start(width, height, ("org.a11y.Bus", *services))
         except BaseException:
             self.close()
             raise
 
-    def _start(self, width, height):
+    def _start(self, width, height, services):
         self.env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime_dir,
                         QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", NO_AT_BRIDGE="0")
         for variable in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY"):
@@ -130,7 +160,8 @@ class Desktop:
         # The bus and whatever it starts (the accessibility bus and registry) share one process
         # group, so that ending the group ends them all.
         bus = subprocess.Popen(
-            ["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+            ["dbus-daemon", "--config-file", bus_configuration(self.runtime_dir, services),
+             "--nofork", "--print-address=1"],
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, env=self.env,
             start_new_session=True)
         self.processes.append((bus, True))
