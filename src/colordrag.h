@@ -1,6 +1,6 @@
 #pragma once
 
-#include "csscolor.h"
+#include "cssstylesheet.h"
 
 #include <QObject>
 #include <QPoint>

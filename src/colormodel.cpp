@@ -1,5 +1,8 @@
 #include "colormodel.h"
 
+#include <algorithm>
+#include <cmath>
+
 RGBComponents BGRGB;
 RGBComponents FGRGB;
 std::int32_t ColorStep;
@@ -43,4 +46,11 @@ QString RGBToColorText(Component R, Component G, Component B)
 TColor ColorValue(const RGBComponents &color)
 {
     return StringToColor(RGBToColorText(color[0], color[1], color[2]).left(9));
+}
+
+std::optional<Component> ChannelOf(double fraction)
+{
+    if (!std::isfinite(fraction))
+        return std::nullopt;
+    return Component(std::floor(std::clamp(fraction, 0.0, 1.0) * 255 + 0.5));
 }

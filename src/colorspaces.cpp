@@ -198,6 +198,11 @@ double deltaEOK(const Triple &srgbA, const Triple &oklchB)
                      (a[2] - b[2]) * (a[2] - b[2]));
 }
 
+bool isFinite(const Triple &v)
+{
+    return std::all_of(v.begin(), v.end(), [](double c) { return std::isfinite(c); });
+}
+
 bool inGamut(const Triple &srgb)
 {
     constexpr double slack = 1e-6;
@@ -210,12 +215,16 @@ Triple SrgbInGamut(ColorSpace space, const Triple &coordinates)
 {
     const Triple xyz = xyzD65(space, coordinates);
     const Triple srgb = each(times(xyzToLinearSrgb, xyz), linearToSrgb);
+    if (!isFinite(srgb))
+        return srgb;
     if (inGamut(srgb))
         return clip(srgb);
     // CSS Color 4's gamut mapping, a binary search on OKLCh chroma.
     const Triple oklab = xyzToOklab(xyz);
     const double hue = std::atan2(oklab[2], oklab[1]) * 180 / pi;
     Triple current{oklab[0], std::hypot(oklab[1], oklab[2]), hue};
+    if (!isFinite(current))
+        return {NAN, NAN, NAN};
     if (current[0] >= 1)
         return {1, 1, 1};
     if (current[0] <= 0)

@@ -42,5 +42,6 @@ enum class ColorSpace {
 // A color given in a space, as sRGB from 0 to 1, in double precision with the conversions that
 // CSS Color 4 publishes. A color outside the sRGB gamut is first brought into it as CSS Color 4
 // maps colors: its OKLCh chroma lowered until clipping it changes it by less than a just
-// noticeable difference (0.02 in OKLab).
+// noticeable difference (0.02 in OKLab). A color too far out for double precision gives channels
+// that are no finite numbers.
 Triple SrgbInGamut(ColorSpace space, const Triple &coordinates);

@@ -9,18 +9,39 @@
 #include <QMimeData>
 #include <QWidget>
 
+namespace {
+PageColors readOnce(const QString &text)
+{
+    static std::optional<QString> lastText;
+    static std::optional<PageColors> lastColors;
+    static QString lastRefusal;
+    if (lastText != text) {
+        try {
+            lastColors = ReadPageColors(text);
+        } catch (const Exception &refusal) {
+            lastColors.reset();
+            lastRefusal = refusal.message();
+        }
+        lastText = text;
+    }
+    if (!lastColors)
+        throw Exception(lastRefusal);
+    return *lastColors;
+}
+} // namespace
+
 PageColors ReadPastedColors(const QMimeData *data)
 {
     if (data && data->hasColor()) {
         // Written as CSS writes it, alpha last, color data is read, and refused, as its code is.
         const QColor color = qvariant_cast<QColor>(data->colorData()).toRgb();
         if (color.isValid())
-            return ReadPageColors(QString::asprintf("#%02X%02X%02X%02X", color.red(), color.green(),
-                                                    color.blue(), color.alpha()));
+            return readOnce(QString::asprintf("#%02X%02X%02X%02X", color.red(), color.green(),
+                                              color.blue(), color.alpha()));
     }
     if (!data || !data->hasText())
         throw Exception(QStringLiteral("The clipboard holds no text."));
-    return ReadPageColors(data->text());
+    return readOnce(data->text());
 }
 
 std::optional<PageColors> ColorsFromMimeData(const QMimeData *data)

@@ -2,7 +2,7 @@
 
 // Colors through the clipboard and drag and drop.
 
-#include "csscolor.h"
+#include "cssstylesheet.h"
 
 #include <QObject>
 
@@ -15,6 +15,8 @@ class QWidget;
 
 // The colors that pasted or dropped data sets: its color data, if opaque, else what its text names
 // as ReadPageColors reads it. Throws Exception, with a message for the user, when it sets none.
+// The same text is read once, however often it comes: as a drag enters and as it drops, or as
+// Ctrl+V in a field asks whether it is a color and then applies it.
 PageColors ReadPastedColors(const QMimeData *data);
 
 // The same, with nothing for data that sets no color.

@@ -5,9 +5,6 @@
 #include "csscolornames.h"
 #include "rational.h"
 
-#include <QHash>
-#include <QList>
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -15,51 +12,10 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-bool isBlank(QChar c)
+// A color whose numbers are too large to work out in double precision.
+struct TooLarge
 {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
-}
-
-QStringView trimmed(QStringView text, bool (*outer)(QChar))
-{
-    while (!text.isEmpty() && outer(text.front()))
-        text = text.sliced(1);
-    while (!text.isEmpty() && outer(text.back()))
-        text.chop(1);
-    return text;
-}
-
-QStringView trimBlanks(QStringView text)
-{
-    return trimmed(text, isBlank);
-}
-
-// The words of a text, between blanks.
-QList<QStringView> words(QStringView text)
-{
-    QList<QStringView> found;
-    for (qsizetype i = 0; i < text.size();) {
-        if (isBlank(text[i])) {
-            ++i;
-            continue;
-        }
-        const qsizetype start = i;
-        while (i < text.size() && !isBlank(text[i]))
-            ++i;
-        found << text.sliced(start, i - start);
-    }
-    return found;
-}
-
-// CSS keywords are ASCII: only A to Z are folded, so that no other letter passes for one of them.
-QString asciiLower(QStringView text)
-{
-    QString lower = text.toString();
-    for (QChar &c : lower)
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + (u'a' - u'A'));
-    return lower;
-}
+};
 
 bool isDigit(QChar c)
 {
@@ -79,9 +35,7 @@ struct Number
     // would take 0.99999999999999999 for 1.
     int compareWith(QStringView whole) const
     {
-        if (negative && !digits.isEmpty())
-            return -1;
-        if (digits.isEmpty())
+        if (digits.isEmpty() || negative)
             return -1;
         // Where the first digit stands: 1 for units, 2 for tens, 0 for tenths.
         const qint64 place = digits.size() + exponent;
@@ -98,39 +52,32 @@ struct Number
     }
 };
 
-// A number at the start of a token, and where it ends: "+.5e-3", "12", "1.5".
-std::optional<Number> readNumber(QStringView token, qsizetype &end)
+// The number of a numeric token, as the tokenizer found it: "+.5e-3", "12", "1.5".
+Number numberOf(QStringView written)
 {
     Number number;
     qsizetype i = 0;
-    if (i < token.size() && (token[i] == u'+' || token[i] == u'-'))
-        number.negative = token[i++] == u'-';
+    if (written[i] == u'+' || written[i] == u'-')
+        number.negative = written[i++] == u'-';
     QString mantissa;
     qint64 fractionDigits = 0;
-    for (; i < token.size() && isDigit(token[i]); ++i)
-        mantissa += token[i];
-    if (i + 1 < token.size() && token[i] == u'.' && isDigit(token[i + 1])) {
-        for (++i; i < token.size() && isDigit(token[i]); ++i, ++fractionDigits)
-            mantissa += token[i];
+    for (; i < written.size() && isDigit(written[i]); ++i)
+        mantissa += written[i];
+    if (i < written.size() && written[i] == u'.') {
+        for (++i; i < written.size() && isDigit(written[i]); ++i, ++fractionDigits)
+            mantissa += written[i];
     }
-    if (mantissa.isEmpty())
-        return std::nullopt;
     qint64 exponent = 0;
-    if (i + 1 < token.size() && (token[i] == u'e' || token[i] == u'E')) {
-        qsizetype j = i + 1;
+    if (i < written.size()) {
         bool negativeExponent = false;
-        if (token[j] == u'+' || token[j] == u'-')
-            negativeExponent = token[j++] == u'-';
-        if (j < token.size() && isDigit(token[j])) {
-            for (; j < token.size() && isDigit(token[j]); ++j)
-                exponent = std::min<qint64>(exponent * 10 + token[j].digitValue(), 1'000'000'000);
-            if (negativeExponent)
-                exponent = -exponent;
-            i = j;
-        }
+        if (written[++i] == u'+' || written[i] == u'-')
+            negativeExponent = written[i++] == u'-';
+        for (; i < written.size(); ++i)
+            exponent = std::min<qint64>(exponent * 10 + written[i].digitValue(), 1'000'000'000);
+        if (negativeExponent)
+            exponent = -exponent;
     }
-    end = i;
-    number.value = token.first(i).toDouble();
+    number.value = written.toDouble();
     while (mantissa.startsWith(u'0'))
         mantissa.remove(0, 1);
     qint64 trailing = 0;
@@ -143,39 +90,29 @@ std::optional<Number> readNumber(QStringView token, qsizetype &end)
     return number;
 }
 
-// A CSS number and its unit, as in "-1.5", ".5turn", "40%" or "2e1deg".
-struct Quantity
+// A value of a color function: a number, a percentage or a dimension, or "none", which stands
+// for zero.
+struct Argument
 {
     Number number;
     QStringView unit;
-};
-
-std::optional<Quantity> readQuantity(QStringView token)
-{
-    qsizetype end = 0;
-    const std::optional<Number> number = readNumber(token, end);
-    if (!number)
-        return std::nullopt;
-    return Quantity{*number, token.sliced(end)};
-}
-
-// A value of a color function: a quantity, or "none", which stands for zero.
-struct Argument
-{
-    std::optional<Quantity> quantity;
     bool none = false;
-    bool isPercentage() const { return quantity && quantity->unit == u"%"; }
-    bool isNumber() const { return quantity && quantity->unit.isEmpty(); }
+    bool isPercentage() const { return !none && unit == u"%"; }
+    bool isNumber() const { return !none && unit.isEmpty(); }
+    bool hasUnit(QLatin1StringView lowerCase) const { return !none && IsKeyword(unit, lowerCase); }
 };
 
-std::optional<Argument> readArgument(QStringView token, bool noneAllowed)
+std::optional<Argument> argumentOf(TokenSpan value, bool noneAllowed)
 {
-    if (noneAllowed && asciiLower(token) == u"none")
-        return Argument{std::nullopt, true};
-    const std::optional<Quantity> quantity = readQuantity(token);
-    if (!quantity)
+    if (value.size() != 1)
         return std::nullopt;
-    return Argument{quantity, false};
+    const Token &token = value.front();
+    if (noneAllowed && token.is(TokenType::Ident) && token.isKeyword("none"_L1))
+        return Argument{{}, {}, true};
+    if (!token.is(TokenType::Number) && !token.is(TokenType::Percentage) &&
+        !token.is(TokenType::Dimension))
+        return std::nullopt;
+    return Argument{numberOf(token.number()), token.value, false};
 }
 
 // The exact value of an argument, or nothing for one with more digits than can be held.
@@ -183,7 +120,7 @@ std::optional<Rational> exactly(const Argument &argument)
 {
     if (argument.none)
         return Rational(0);
-    const Number &number = argument.quantity->number;
+    const Number &number = argument.number;
     return Rational::fromDecimal(number.negative, number.digits, number.exponent);
 }
 
@@ -194,10 +131,9 @@ std::optional<Rational> channelOf(const Argument &argument)
     if (!argument.none && !percentage && !argument.isNumber())
         return std::nullopt;
     if (!argument.none) {
-        const Number &number = argument.quantity->number;
-        if (number.compareWith(percentage ? u"100" : u"255") >= 0)
+        if (argument.number.compareWith(percentage ? u"100" : u"255") >= 0)
             return Rational(255);
-        if (number.negative)
+        if (argument.number.negative)
             return Rational(0);
     }
     const std::optional<Rational> value = exactly(argument);
@@ -225,17 +161,16 @@ std::optional<Rational> hueOf(const Argument &argument)
 {
     if (argument.none)
         return Rational(0);
-    const QString unit = asciiLower(argument.quantity->unit);
     std::optional<Rational> degrees;
-    if (unit == u"rad") {
-        const double value =
-            std::fmod(argument.quantity->number.value * 180 / std::numbers::pi, 360);
+    if (argument.hasUnit("rad"_L1)) {
+        const double value = std::fmod(argument.number.value * 180 / std::numbers::pi, 360);
         degrees = Rational::fromDouble(value);
-    } else if (unit.isEmpty() || unit == u"deg" || unit == u"grad" || unit == u"turn") {
+    } else if (argument.isNumber() || argument.hasUnit("deg"_L1) || argument.hasUnit("grad"_L1) ||
+               argument.hasUnit("turn"_L1)) {
         degrees = exactly(argument);
-        if (degrees && unit == u"grad")
+        if (degrees && argument.hasUnit("grad"_L1))
             degrees = *degrees * Rational(9) / Rational(10);
-        else if (degrees && unit == u"turn")
+        else if (degrees && argument.hasUnit("turn"_L1))
             degrees = *degrees * Rational(360);
     }
     if (!degrees)
@@ -243,15 +178,18 @@ std::optional<Rational> hueOf(const Argument &argument)
     return *degrees - Rational(360) * Rational::whole((*degrees / Rational(360)).floor());
 }
 
-// Whether an alpha, clamped to 0 to 1, or 0% to 100%, is opaque: only 1, 100% or more is, exactly.
-std::optional<bool> opaqueOf(const Argument &argument)
+// A hue in degrees, in double precision; nothing for a value that is no angle.
+std::optional<double> degreesOf(const Argument &argument)
 {
-    if (argument.none)
-        return false;
-    if (argument.isNumber())
-        return argument.quantity->number.compareWith(u"1") >= 0;
-    if (argument.isPercentage())
-        return argument.quantity->number.compareWith(u"100") >= 0;
+    const double value = argument.number.value;
+    if (argument.hasUnit("grad"_L1))
+        return value * 0.9;
+    if (argument.hasUnit("rad"_L1))
+        return value * 180 / std::numbers::pi;
+    if (argument.hasUnit("turn"_L1))
+        return value * 360;
+    if (argument.isNumber() || argument.hasUnit("deg"_L1))
+        return value;
     return std::nullopt;
 }
 
@@ -264,33 +202,38 @@ struct Arguments
     bool legacy = false;
 };
 
-std::optional<Arguments> splitArguments(QStringView inside, bool legacyAllowed)
+std::optional<Arguments> argumentsOf(const std::vector<TokenSpan> &items, bool legacyAllowed)
 {
-    QList<QStringView> parts;
     Arguments arguments;
-    arguments.legacy = inside.contains(u',');
+    arguments.legacy = std::any_of(items.begin(), items.end(), [](TokenSpan item) {
+        return item.front().is(TokenType::Comma);
+    });
+    std::vector<TokenSpan> parts;
     if (arguments.legacy) {
-        if (!legacyAllowed)
+        if (!legacyAllowed || items.size() % 2 == 0)
             return std::nullopt;
-        parts = inside.split(u',');
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if ((i % 2 == 1) != items[i].front().is(TokenType::Comma))
+                return std::nullopt;
+            if (i % 2 == 0)
+                parts.push_back(items[i]);
+        }
         if (parts.size() != 3 && parts.size() != 4)
             return std::nullopt;
     } else {
-        const QList<QStringView> halves = inside.split(u'/');
-        if (halves.size() > 2)
-            return std::nullopt;
-        parts = words(halves[0]);
+        const auto slash = std::find_if(items.begin(), items.end(),
+                                        [](TokenSpan item) { return item.front().isDelim(u'/'); });
+        parts.assign(items.begin(), slash);
         if (parts.size() != 3)
             return std::nullopt;
-        if (halves.size() == 2)
-            parts << halves[1];
+        if (slash != items.end()) {
+            if (items.end() - slash != 2)
+                return std::nullopt;
+            parts.push_back(*(slash + 1));
+        }
     }
-    // Each part is one word: "1 0" is no number.
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        const QList<QStringView> word = words(parts[i]);
-        if (word.size() != 1)
-            return std::nullopt;
-        const std::optional<Argument> argument = readArgument(word[0], !arguments.legacy);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::optional<Argument> argument = argumentOf(parts[i], !arguments.legacy);
         if (!argument)
             return std::nullopt;
         if (i < 3)
@@ -299,6 +242,32 @@ std::optional<Arguments> splitArguments(QStringView inside, bool legacyAllowed)
             arguments.alpha = argument;
     }
     return arguments;
+}
+
+// Whether an alpha, clamped to 0 to 1, or 0% to 100%, is opaque: only 1, 100% or more is, exactly.
+std::optional<bool> opaqueOf(const Argument &argument)
+{
+    if (argument.none)
+        return false;
+    if (argument.isNumber())
+        return argument.number.compareWith(u"1") >= 0;
+    if (argument.isPercentage())
+        return argument.number.compareWith(u"100") >= 0;
+    return std::nullopt;
+}
+
+// A color as opaque as the arguments' alpha says, its channels still to be found; nothing for an
+// alpha that is no alpha.
+std::optional<CssColor> withAlphaOf(const Arguments &arguments)
+{
+    CssColor color;
+    if (arguments.alpha) {
+        const std::optional<bool> opaque = opaqueOf(*arguments.alpha);
+        if (!opaque)
+            return std::nullopt;
+        color.opaque = *opaque;
+    }
+    return color;
 }
 
 using RationalRgb = std::array<Rational, 3>;
@@ -341,49 +310,44 @@ RationalRgb hwbToRgb(const Rational &hue, const Rational &white, const Rational 
     return rgb;
 }
 
-// A color as opaque as the arguments' alpha says, its channels still to be found; nothing for an
-// alpha that is no alpha.
-std::optional<CssColor> withAlphaOf(const Arguments &arguments)
+// color(srgb) is worked out exactly, as rgb() is.
+std::optional<RGBComponents> exactSrgb(const Arguments &arguments)
 {
-    CssColor color;
-    if (arguments.alpha) {
-        const std::optional<bool> opaque = opaqueOf(*arguments.alpha);
-        if (!opaque)
+    RationalRgb fractions;
+    for (int i = 0; i < 3; ++i) {
+        const Argument &argument = arguments.values[i];
+        if (!argument.none && !argument.isNumber() && !argument.isPercentage())
             return std::nullopt;
-        color.opaque = *opaque;
+        const std::optional<Rational> value = exactly(argument);
+        if (!value)
+            return std::nullopt;
+        fractions[i] = argument.isPercentage() ? *value / Rational(100) : *value;
     }
-    return color;
+    return toComponents(fractions);
 }
 
 // The spaces beyond sRGB, worked out in double precision. Each component is a number, a
 // percentage of its reference range (not in XYZ), or none; lightness is clamped to its range and
 // chroma to no less than zero, as CSS clamps them.
-std::optional<CssColor> readSpace(ColorSpace space, QStringView inside)
+std::optional<CssColor> readSpace(ColorSpace space, const std::vector<TokenSpan> &items)
 {
-    const std::optional<Arguments> arguments = splitArguments(inside, false);
+    const std::optional<Arguments> arguments = argumentsOf(items, false);
     if (!arguments)
         return std::nullopt;
     std::optional<CssColor> color = withAlphaOf(*arguments);
     if (!color)
         return std::nullopt;
-    // sRGB itself is worked out exactly, as rgb() is.
     if (space == ColorSpace::Srgb) {
-        RationalRgb fractions;
-        for (int i = 0; i < 3; ++i) {
-            const Argument &argument = arguments->values[i];
-            if (!argument.none && !argument.isNumber() && !argument.isPercentage())
-                return std::nullopt;
-            const std::optional<Rational> value = exactly(argument);
-            if (!value)
-                return std::nullopt;
-            fractions[i] = argument.isPercentage() ? *value / Rational(100) : *value;
-        }
-        color->rgb = toComponents(fractions);
+        const std::optional<RGBComponents> rgb = exactSrgb(*arguments);
+        if (!rgb)
+            return std::nullopt;
+        color->rgb = *rgb;
         return color;
     }
     const bool lab = space == ColorSpace::Lab || space == ColorSpace::Lch;
     const bool oklab = space == ColorSpace::Oklab || space == ColorSpace::Oklch;
     const bool polar = space == ColorSpace::Lch || space == ColorSpace::Oklch;
+    const bool xyz = space == ColorSpace::XyzD50 || space == ColorSpace::XyzD65;
     // What 100% stands for, component by component.
     const Triple reference = space == ColorSpace::Lab     ? Triple{100, 125, 125}
                              : space == ColorSpace::Lch   ? Triple{100, 150, 0}
@@ -395,25 +359,18 @@ std::optional<CssColor> readSpace(ColorSpace space, QStringView inside)
         const Argument &argument = arguments->values[i];
         if (argument.none)
             continue;
-        const double value = argument.quantity->number.value;
-        if (polar && i == 2) {
-            const QString unit = asciiLower(argument.quantity->unit);
-            const double degrees = unit == u"grad"  ? value * 0.9
-                                   : unit == u"rad" ? value * 180 / std::numbers::pi
-                                   : unit == u"turn"
-                                       ? value * 360
-                                       : (unit.isEmpty() || unit == u"deg" ? value : NAN);
-            coordinates[i] = std::fmod(degrees, 360);
-        } else if (argument.isNumber()) {
-            coordinates[i] = value;
-        } else if (argument.isPercentage() && space != ColorSpace::XyzD50 &&
-                   space != ColorSpace::XyzD65) {
-            coordinates[i] = value / 100 * reference[i];
-        } else {
+        std::optional<double> coordinate;
+        if (polar && i == 2)
+            coordinate = degreesOf(argument);
+        else if (argument.isNumber())
+            coordinate = argument.number.value;
+        else if (argument.isPercentage() && !xyz)
+            coordinate = argument.number.value / 100 * reference[i];
+        if (!coordinate)
             return std::nullopt;
-        }
-        if (!std::isfinite(coordinates[i]))
-            return std::nullopt;
+        if (!std::isfinite(*coordinate))
+            throw TooLarge();
+        coordinates[i] = polar && i == 2 ? std::fmod(*coordinate, 360) : *coordinate;
     }
     if (lab)
         coordinates[0] = std::clamp(coordinates[0], 0.0, 100.0);
@@ -422,53 +379,56 @@ std::optional<CssColor> readSpace(ColorSpace space, QStringView inside)
     if (polar)
         coordinates[1] = std::max(coordinates[1], 0.0);
     const Triple srgb = SrgbInGamut(space, coordinates);
-    for (int i = 0; i < 3; ++i)
-        color->rgb[i] = int(std::floor(srgb[i] * 255 + 0.5));
+    for (int i = 0; i < 3; ++i) {
+        const std::optional<Component> channel = ChannelOf(srgb[i]);
+        if (!channel)
+            throw TooLarge();
+        color->rgb[i] = *channel;
+    }
     return color;
 }
 
 // color(): the space's name, then its three components.
-std::optional<CssColor> readColorFunction(QStringView inside)
+std::optional<CssColor> readColorFunction(const std::vector<TokenSpan> &items)
 {
-    static const std::array<std::pair<QStringView, ColorSpace>, 9> spaces{{
-        {u"srgb", ColorSpace::Srgb},
-        {u"srgb-linear", ColorSpace::SrgbLinear},
-        {u"display-p3", ColorSpace::DisplayP3},
-        {u"a98-rgb", ColorSpace::A98Rgb},
-        {u"prophoto-rgb", ColorSpace::ProphotoRgb},
-        {u"rec2020", ColorSpace::Rec2020},
-        {u"xyz", ColorSpace::XyzD65},
-        {u"xyz-d50", ColorSpace::XyzD50},
-        {u"xyz-d65", ColorSpace::XyzD65},
+    static const std::array<std::pair<QLatin1StringView, ColorSpace>, 9> spaces{{
+        {"srgb"_L1, ColorSpace::Srgb},
+        {"srgb-linear"_L1, ColorSpace::SrgbLinear},
+        {"display-p3"_L1, ColorSpace::DisplayP3},
+        {"a98-rgb"_L1, ColorSpace::A98Rgb},
+        {"prophoto-rgb"_L1, ColorSpace::ProphotoRgb},
+        {"rec2020"_L1, ColorSpace::Rec2020},
+        {"xyz"_L1, ColorSpace::XyzD65},
+        {"xyz-d50"_L1, ColorSpace::XyzD50},
+        {"xyz-d65"_L1, ColorSpace::XyzD65},
     }};
-    const QStringView rest = trimBlanks(inside);
-    qsizetype end = 0;
-    while (end < rest.size() && !isBlank(rest[end]))
-        ++end;
+    if (items.empty() || !items.front().front().is(TokenType::Ident))
+        return std::nullopt;
     for (const auto &[name, space] : spaces)
-        if (rest.first(end) == name)
-            return readSpace(space, rest.sliced(end));
+        if (items.front().front().isKeyword(name))
+            return readSpace(space, {items.begin() + 1, items.end()});
     return std::nullopt;
 }
 
-std::optional<CssColor> readFunction(QStringView name, QStringView inside)
+std::optional<CssColor> readFunction(const Token &function, const std::vector<TokenSpan> &items)
 {
-    if (name == u"lab")
-        return readSpace(ColorSpace::Lab, inside);
-    if (name == u"lch")
-        return readSpace(ColorSpace::Lch, inside);
-    if (name == u"oklab")
-        return readSpace(ColorSpace::Oklab, inside);
-    if (name == u"oklch")
-        return readSpace(ColorSpace::Oklch, inside);
-    if (name == u"color")
-        return readColorFunction(inside);
-    const bool rgb = name == u"rgb" || name == u"rgba";
-    const bool hsl = name == u"hsl" || name == u"hsla";
-    const bool hwb = name == u"hwb";
+    static const std::array<std::pair<QLatin1StringView, ColorSpace>, 4> spaces{{
+        {"lab"_L1, ColorSpace::Lab},
+        {"lch"_L1, ColorSpace::Lch},
+        {"oklab"_L1, ColorSpace::Oklab},
+        {"oklch"_L1, ColorSpace::Oklch},
+    }};
+    for (const auto &[name, space] : spaces)
+        if (function.isKeyword(name))
+            return readSpace(space, items);
+    if (function.isKeyword("color"_L1))
+        return readColorFunction(items);
+    const bool rgb = function.isKeyword("rgb"_L1) || function.isKeyword("rgba"_L1);
+    const bool hsl = function.isKeyword("hsl"_L1) || function.isKeyword("hsla"_L1);
+    const bool hwb = function.isKeyword("hwb"_L1);
     if (!rgb && !hsl && !hwb)
         return std::nullopt;
-    const std::optional<Arguments> arguments = splitArguments(inside, !hwb);
+    const std::optional<Arguments> arguments = argumentsOf(items, !hwb);
     if (!arguments)
         return std::nullopt;
     std::optional<CssColor> color = withAlphaOf(*arguments);
@@ -521,414 +481,151 @@ std::optional<CssColor> readHex(QStringView digits)
     return CssColor{{values[0], values[1], values[2]}, values[3] == 255};
 }
 
-// What follows a value in a stylesheet: a ";" and "!important".
-QStringView withoutTrailingMarks(QStringView value)
+// CSS keywords are ASCII: only A to Z are folded, so that no other letter passes for one of them.
+QString asciiLower(QStringView text)
 {
-    value = trimBlanks(value);
-    if (value.endsWith(u';'))
-        value = trimBlanks(value.chopped(1));
-    if (value.endsWith(u"important", Qt::CaseInsensitive)) {
-        const QStringView before = trimBlanks(value.chopped(9));
-        if (before.endsWith(u'!'))
-            value = trimBlanks(before.chopped(1));
-    }
+    QString lower = text.toString();
+    for (QChar &c : lower)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return lower;
+}
+
+// The one component value of a span, without the blanks around it; nothing for none or several.
+std::optional<TokenSpan> single(TokenSpan value)
+{
+    value = TrimmedTokens(value);
+    if (value.empty() || std::size_t(value.front().span) != value.size())
+        return std::nullopt;
     return value;
 }
 
-[[noreturn]] void notAColor(QStringView quoted)
+std::optional<CssColor> colorOf(TokenSpan value)
 {
-    throw Exception(
-        QStringLiteral("'%1' is not a color code.").arg(QuotedInput(quoted.toString())));
-}
-
-// Values that are colors on a page but name none by themselves: keywords that take the color from
-// elsewhere in the page, and the system colors, which the browser takes from the desktop.
-bool dependsOnThePage(const QString &keyword)
-{
-    static const QStringList keywords{u"currentcolor"_s,
-                                      u"inherit"_s,
-                                      u"initial"_s,
-                                      u"unset"_s,
-                                      u"revert"_s,
-                                      u"revert-layer"_s,
-                                      u"accentcolor"_s,
-                                      u"accentcolortext"_s,
-                                      u"activetext"_s,
-                                      u"buttonborder"_s,
-                                      u"buttonface"_s,
-                                      u"buttontext"_s,
-                                      u"canvas"_s,
-                                      u"canvastext"_s,
-                                      u"field"_s,
-                                      u"fieldtext"_s,
-                                      u"graytext"_s,
-                                      u"highlight"_s,
-                                      u"highlighttext"_s,
-                                      u"linktext"_s,
-                                      u"mark"_s,
-                                      u"marktext"_s,
-                                      u"selecteditem"_s,
-                                      u"selecteditemtext"_s,
-                                      u"visitedtext"_s,
-                                      u"activeborder"_s,
-                                      u"activecaption"_s,
-                                      u"appworkspace"_s,
-                                      u"background"_s,
-                                      u"buttonhighlight"_s,
-                                      u"buttonshadow"_s,
-                                      u"captiontext"_s,
-                                      u"inactiveborder"_s,
-                                      u"inactivecaption"_s,
-                                      u"inactivecaptiontext"_s,
-                                      u"infobackground"_s,
-                                      u"infotext"_s,
-                                      u"menu"_s,
-                                      u"menutext"_s,
-                                      u"scrollbar"_s,
-                                      u"threeddarkshadow"_s,
-                                      u"threedface"_s,
-                                      u"threedhighlight"_s,
-                                      u"threedlightshadow"_s,
-                                      u"threedshadow"_s,
-                                      u"window"_s,
-                                      u"windowframe"_s,
-                                      u"windowtext"_s};
-    return keywords.contains(keyword);
-}
-
-// How a value that the page computes is made, where it is made in one of the ways not read here.
-std::optional<QString> computedBy(const QString &lower)
-{
-    if (lower.contains(u"calc("))
-        return u"calc()"_s;
-    if (lower.startsWith(u"color-mix("))
-        return u"color-mix()"_s;
-    if (lower.startsWith(u"light-dark("))
-        return u"light-dark()"_s;
-    if (const qsizetype open = lower.indexOf(u'(');
-        open > 0 && lower.endsWith(u')') &&
-        words(QStringView(lower).sliced(open + 1)).value(0) == u"from")
-        return u"a relative color"_s;
-    return std::nullopt;
-}
-
-RGBComponents opaqueColor(QStringView value, QStringView quoted)
-{
-    const std::optional<CssColor> color = ReadCssColor(value);
-    if (!color) {
-        const QString lower = asciiLower(value);
-        if (dependsOnThePage(lower))
-            throw Exception(u"'%1' depends on the page, so it names no color here."_s.arg(
-                QuotedInput(quoted.toString())));
-        if (const std::optional<QString> how = computedBy(lower))
-            throw Exception(u"'%1' is a color made with %2, which is not read here."_s.arg(
-                QuotedInput(quoted.toString()), *how));
-        notAColor(quoted);
-    }
-    if (!color->opaque)
-        throw Exception(QStringLiteral("'%1' is translucent, and a page color here is opaque.")
-                            .arg(QuotedInput(quoted.toString())));
-    return color->rgb;
-}
-
-// The parts of a value between separators that stand outside any brackets.
-QList<QStringView> topLevelParts(QStringView value, bool (*separator)(QChar))
-{
-    QList<QStringView> parts;
-    int depth = 0;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= value.size(); ++i) {
-        if (i < value.size() && value[i] == u'(')
-            ++depth;
-        else if (i < value.size() && value[i] == u')')
-            --depth;
-        else if (i == value.size() || (depth == 0 && separator(value[i]))) {
-            if (const QStringView part = trimBlanks(value.sliced(start, i - start));
-                !part.isEmpty())
-                parts << part;
-            start = i + 1;
-        }
-    }
-    return parts;
-}
-
-// The color that the background shorthand sets: the one among the values of its last layer, which
-// may also hold an image, its position, size, repetition and the like. A background without a
-// color is transparent.
-QStringView backgroundColor(QStringView value)
-{
-    const QList<QStringView> layers = topLevelParts(value, [](QChar c) { return c == u','; });
-    if (layers.isEmpty())
-        return value;
-    const QList<QStringView> values = topLevelParts(layers.back(), isBlank);
-    if (layers.size() == 1 && values.size() == 1)
-        return values.front();
-    for (const QStringView part : values) {
-        const QString lower = asciiLower(part);
-        if (ReadCssColor(part) || dependsOnThePage(lower) || computedBy(lower))
-            return part;
-    }
-    return u"transparent";
-}
-
-bool isPropertyName(QStringView name)
-{
-    return !name.isEmpty() && std::all_of(name.begin(), name.end(), [](QChar c) {
-        return (c >= u'a' && c <= u'z') || isDigit(c) || c == u'-' || c == u'_';
-    });
-}
-
-// The declarations of a style sheet, rule by rule: those outside any rule first, then those of
-// each rule, rules inside at-rules (@media, @supports, @layer, ...) and nested rules included.
-// Nothing where the braces do not pair up.
-std::optional<QList<QList<QStringView>>> rulesOf(QStringView text)
-{
-    QList<QList<QStringView>> rules{{}};
-    // Style sheets nest a few levels deep; a text nested deeper than this is no style sheet.
-    constexpr int deepest = 32;
-    const auto walk = [&](const auto &self, QStringView block, qsizetype rule, int depth) -> bool {
-        if (depth > deepest)
-            return false;
-        qsizetype start = 0;
-        for (qsizetype i = 0; i < block.size(); ++i) {
-            if (block[i] == u'}')
-                return false;
-            if (block[i] == u';') {
-                rules[rule] << block.sliced(start, i - start);
-                start = i + 1;
-            } else if (block[i] == u'{') {
-                qsizetype open = 1, close = i + 1;
-                for (; close < block.size() && open > 0; ++close)
-                    open += block[close] == u'{' ? 1 : block[close] == u'}' ? -1 : 0;
-                if (open > 0)
-                    return false;
-                const QStringView prelude = trimBlanks(block.sliced(start, i - start));
-                const QStringView inner = block.sliced(i + 1, close - i - 2);
-                // An at-rule holds rules; any other block is a rule of its own.
-                qsizetype innerRule = rule;
-                if (!prelude.startsWith(u'@')) {
-                    rules.append(QList<QStringView>());
-                    innerRule = rules.size() - 1;
-                }
-                if (!self(self, inner, innerRule, depth + 1))
-                    return false;
-                i = close - 1;
-                start = close;
-            }
-        }
-        rules[rule] << block.sliced(start);
-        return true;
-    };
-    if (!walk(walk, text, 0, 0))
-        return std::nullopt;
-    return rules;
-}
-
-// A declaration's property and value: the property in lower case, but a custom property's name,
-// which begins with "--", as written.
-std::optional<std::pair<QString, QStringView>> declarationOf(QStringView declaration)
-{
-    const qsizetype colon = declaration.indexOf(u':');
-    if (colon < 0)
-        return std::nullopt;
-    const QStringView name = trimBlanks(declaration.first(colon));
-    const QString property = name.startsWith(u"--") ? name.toString() : asciiLower(name);
-    if (!isPropertyName(asciiLower(property)))
-        return std::nullopt;
-    return std::pair{property, withoutTrailingMarks(declaration.sliced(colon + 1))};
-}
-
-// A value with every var() in it replaced by the custom property it names, or by its fallback,
-// themselves resolved in turn.
-QString resolved(QStringView value, const QHash<QString, QString> &custom, QStringList &resolving,
-                 int depth = 0)
-{
-    // Variables that use each other can make a text grow without end, or nest deeper than any
-    // page does.
-    constexpr int deepest = 32;
-    constexpr qsizetype longest = 4096;
-    if (depth > deepest)
-        throw Exception(
-            u"'%1' nests its variables too deeply."_s.arg(QuotedInput(value.toString())));
-    QString result;
-    for (qsizetype at = 0;;) {
-        if (result.size() > longest)
-            throw Exception(u"'%1' is too long once its variables are put in."_s.arg(
-                QuotedInput(value.toString())));
-        const qsizetype use = asciiLower(value).indexOf(u"var(", at);
-        if (use < 0)
-            return result.append(value.sliced(at));
-        result += value.sliced(at, use - at);
-        qsizetype open = 1, close = use + 4, comma = -1;
-        for (; close < value.size() && open > 0; ++close) {
-            open += value[close] == u'(' ? 1 : value[close] == u')' ? -1 : 0;
-            if (open == 1 && value[close] == u',' && comma < 0)
-                comma = close;
-        }
-        if (open > 0)
-            notAColor(value);
-        const QStringView inside = value.sliced(use + 4, close - use - 5);
-        const QString name =
-            trimBlanks(comma < 0 ? inside : value.sliced(use + 4, comma - use - 4)).toString();
-        if (!name.startsWith(u"--"))
-            notAColor(value);
-        if (resolving.contains(name))
-            throw Exception(u"'%1' uses %2, which refers to itself."_s.arg(
-                QuotedInput(value.toString()), name));
-        if (const auto found = custom.constFind(name); found != custom.constEnd()) {
-            resolving << name;
-            result += resolved(*found, custom, resolving, depth + 1);
-            resolving.removeLast();
-        } else if (comma >= 0) {
-            result += resolved(trimBlanks(value.sliced(comma + 1, close - comma - 2)), custom,
-                               resolving, depth + 1);
-        } else {
-            throw Exception(u"'%1' uses %2, which the text does not define."_s.arg(
-                QuotedInput(value.toString()), name));
-        }
-        at = close;
-    }
-}
-
-// CSS declarations, alone or in rules: "background-color" and "background" set the background,
-// "color" the text color. Custom properties ("--brand: #336699") are defined by the whole text and
-// used by var(); where no rule sets a page color, a text whose only color is one custom property
-// gives that color.
-PageColors readDeclarations(QStringView text)
-{
-    const std::optional<QList<QList<QStringView>>> rules = rulesOf(text);
-    if (!rules)
-        notAColor(text);
-    QHash<QString, QString> custom;
-    QList<QList<std::pair<QString, QStringView>>> declarations;
-    for (const QList<QStringView> &rule : *rules) {
-        declarations.append(QList<std::pair<QString, QStringView>>());
-        for (QStringView part : rule) {
-            part = trimBlanks(part);
-            if (part.isEmpty())
-                continue;
-            const auto declaration = declarationOf(part);
-            if (!declaration)
-                notAColor(text);
-            declarations.back() << *declaration;
-            if (declaration->first.startsWith(u"--"))
-                custom.insert(declaration->first, declaration->second.toString());
-        }
-    }
-
-    std::optional<PageColors> found;
-    for (const auto &rule : declarations) {
-        PageColors colors;
-        for (const auto &[property, written] : rule) {
-            if (property != u"background-color" && property != u"background" &&
-                property != u"color")
-                continue;
-            QStringList resolving;
-            const QString value = resolved(written, custom, resolving);
-            const RGBComponents color = property == u"background"
-                                            ? opaqueColor(backgroundColor(value), written)
-                                            : opaqueColor(value, written);
-            (property == u"color" ? colors.text : colors.background) = color;
-        }
-        if (!colors.background && !colors.text)
-            continue;
-        if (found)
-            throw Exception(
-                u"'%1' has more than one rule that sets a page color: paste one rule."_s.arg(
-                    QuotedInput(text.toString())));
-        found = colors;
-    }
-    if (found)
-        return *found;
-
-    // Colors defined only as custom properties, as design tokens and Tailwind's palette hold them.
-    std::optional<RGBComponents> only;
-    for (auto it = custom.cbegin(); it != custom.cend(); ++it) {
-        QStringList resolving{it.key()};
-        const QString value = resolved(*it, custom, resolving);
-        if (!ReadCssColor(value))
-            continue;
-        if (only)
-            throw Exception(
-                u"'%1' names more than one color: paste one."_s.arg(QuotedInput(text.toString())));
-        only = opaqueColor(value, *it);
-    }
+    const std::optional<TokenSpan> only = single(value);
     if (!only)
-        notAColor(text);
-    PageColors colors;
-    colors.chosen = only;
-    return colors;
-}
-
-// Comments go before anything is read; one left open leaves no text to read.
-QString withoutComments(QStringView text)
-{
-    QString kept;
-    for (;;) {
-        const qsizetype open = text.indexOf(u"/*");
-        if (open < 0)
-            return kept.append(text);
-        const qsizetype close = text.indexOf(u"*/", open + 2);
-        if (close < 0)
-            return {};
-        kept += text.first(open);
-        kept += u' ';
-        text = text.sliced(close + 2);
-    }
-}
-
-// Both ends of a pasted text: blanks, control characters and any other space a page may carry.
-QStringView trimPasted(QStringView text)
-{
-    return trimmed(text, [](QChar c) {
-        return c.unicode() <= 32 || c.category() == QChar::Other_Control || c.isSpace();
-    });
-}
-} // namespace
-
-std::optional<CssColor> ReadCssColor(QStringView value)
-{
-    const QString lower = asciiLower(value);
-    const QStringView code(lower);
-    if (code.startsWith(u'#'))
-        return readHex(code.sliced(1));
-    if (code.size() == 6 &&
-        std::all_of(code.begin(), code.end(), [](QChar c) { return HexDigitValue(c) >= 0; }))
-        return readHex(code);
-    const qsizetype open = code.indexOf(u'(');
-    if (open >= 0) {
-        if (!code.endsWith(u')'))
+        return std::nullopt;
+    const TokenSpan item = *only;
+    const Token &token = item.front();
+    // Six digits without "#", whatever tokens they make.
+    if (item.size() == 1 && token.source.size() == 6 &&
+        std::all_of(token.source.begin(), token.source.end(),
+                    [](QChar c) { return HexDigitValue(c) >= 0; }))
+        return readHex(token.source);
+    if (token.is(TokenType::Hash))
+        return readHex(token.value);
+    if (token.is(TokenType::Function)) {
+        if (!item.back().is(TokenType::CloseParen) || item.size() < 2)
             return std::nullopt;
-        return readFunction(code.first(open), code.sliced(open + 1, code.size() - open - 2));
+        return readFunction(token, ComponentValues(item.subspan(1, item.size() - 2)));
     }
-    if (code == u"transparent")
+    if (!token.is(TokenType::Ident))
+        return std::nullopt;
+    if (token.isKeyword("transparent"_L1))
         return CssColor{{0, 0, 0}, false};
-    if (const std::optional<RGBComponents> named = NamedCssColor(code))
+    // No color's name is longer than "lightgoldenrodyellow".
+    if (token.value.size() > 20)
+        return std::nullopt;
+    if (const std::optional<RGBComponents> named = NamedCssColor(asciiLower(token.value)))
         return CssColor{*named, true};
     return std::nullopt;
 }
 
-PageColors ReadPageColors(const QString &text)
+bool dependsOnThePage(TokenSpan value)
 {
-    QStringView trimmed = trimPasted(text);
-    // A color copied from JSON or code comes in one pair of quotes.
-    if (trimmed.size() >= 2 && (trimmed.front() == u'"' || trimmed.front() == u'\'') &&
-        trimmed.back() == trimmed.front())
-        trimmed = trimPasted(trimmed.sliced(1, trimmed.size() - 2));
-    const QString uncommented = withoutComments(trimmed);
-    const QStringView content = trimPasted(uncommented);
-    if (content.contains(u':') || content.contains(u'{'))
-        return readDeclarations(content);
-    PageColors colors;
-    colors.chosen = opaqueColor(withoutTrailingMarks(content), trimmed);
-    return colors;
+    const std::optional<TokenSpan> only = single(value);
+    // No such keyword is longer than "inactivecaptiontext".
+    return only && only->front().is(TokenType::Ident) && only->front().value.size() <= 20 &&
+           DependsOnThePage(asciiLower(only->front().value));
 }
 
-QString QuotedInput(const QString &text)
+// How a value that the page computes is made, where it is made in one of the ways not read here.
+std::optional<QString> computedBy(TokenSpan value)
+{
+    if (std::any_of(value.begin(), value.end(), [](const Token &token) {
+            return token.is(TokenType::Function) && token.isKeyword("calc"_L1);
+        }))
+        return u"calc()"_s;
+    const std::vector<TokenSpan> items = ComponentValues(value);
+    if (items.empty() || !items.front().front().is(TokenType::Function))
+        return std::nullopt;
+    const TokenSpan function = items.front();
+    if (function.front().isKeyword("color-mix"_L1))
+        return u"color-mix()"_s;
+    if (function.front().isKeyword("light-dark"_L1))
+        return u"light-dark()"_s;
+    const std::vector<TokenSpan> inside = ComponentValues(function.subspan(1));
+    if (!inside.empty() && inside.front().front().is(TokenType::Ident) &&
+        inside.front().front().isKeyword("from"_L1))
+        return u"a relative color"_s;
+    return std::nullopt;
+}
+} // namespace
+
+std::optional<CssColor> ColorOfTokens(TokenSpan value, QStringView quoted)
+{
+    try {
+        return colorOf(value);
+    } catch (const TooLarge &) {
+        throw Exception(
+            u"'%1' holds a number too large to work out its color."_s.arg(QuotedInput(quoted)));
+    }
+}
+
+std::optional<CssColor> ReadCssColor(QStringView value)
+{
+    const Tokens tokens = Tokenize(value);
+    if (!tokens.balanced)
+        return std::nullopt;
+    try {
+        return colorOf(tokens.list);
+    } catch (const TooLarge &) {
+        return std::nullopt;
+    }
+}
+
+bool IsColorOnAPage(TokenSpan value)
+{
+    try {
+        return colorOf(value) || dependsOnThePage(value) || computedBy(value);
+    } catch (const TooLarge &) {
+        return true;
+    }
+}
+
+RGBComponents OpaqueColor(TokenSpan value, QStringView quoted)
+{
+    const std::optional<CssColor> color = ColorOfTokens(value, quoted);
+    if (!color) {
+        if (dependsOnThePage(value))
+            throw Exception(
+                u"'%1' depends on the page, so it names no color here."_s.arg(QuotedInput(quoted)));
+        if (const std::optional<QString> how = computedBy(value))
+            throw Exception(u"'%1' is a color made with %2, which is not read here."_s.arg(
+                QuotedInput(quoted), *how));
+        NotAColor(quoted);
+    }
+    if (!color->opaque)
+        Translucent(quoted);
+    return color->rgb;
+}
+
+QString QuotedInput(QStringView text)
 {
     constexpr qsizetype limit = 40;
     if (text.size() <= limit)
-        return text;
+        return text.toString();
     const qsizetype cut = text[limit].isLowSurrogate() ? limit - 1 : limit;
-    return text.left(cut) + u'…';
+    return text.first(cut).toString() + u'…';
+}
+
+void NotAColor(QStringView quoted)
+{
+    throw Exception(u"'%1' is not a color code."_s.arg(QuotedInput(quoted)));
+}
+
+void Translucent(QStringView quoted)
+{
+    throw Exception(
+        u"'%1' is translucent, and a page color here is opaque."_s.arg(QuotedInput(quoted)));
 }

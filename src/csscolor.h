@@ -1,9 +1,9 @@
 #pragma once
 
-// Colors as web designers copy them: CSS color values, and CSS declarations that set a page's
-// background and text colors.
+// CSS color values, as web designers copy them: codes, names and the color functions.
 
 #include "colormodel.h"
+#include "csstokens.h"
 
 #include <QString>
 
@@ -18,27 +18,28 @@ struct CssColor
 };
 
 // One CSS color value, in either case and with no blanks around it: "#RGB", "#RGBA", "#RRGGBB",
-// "#RRGGBBAA" (alpha last), "RRGGBB", rgb()/rgba(), hsl()/hsla(), hwb(), a named color or
-// "transparent". Nothing for any other text, and for a value beyond its range.
+// "#RRGGBBAA" (alpha last), "RRGGBB", rgb()/rgba(), hsl()/hsla(), hwb(), lab(), lch(), oklab(),
+// oklch(), color(), a named color or "transparent". Nothing for any other text, and for a value
+// too large to work out.
 std::optional<CssColor> ReadCssColor(QStringView value);
 
-// What a pasted or dropped text sets: one color, for whichever color is being edited, or the
-// background, the text color or both, named by CSS declarations.
-struct PageColors
-{
-    std::optional<RGBComponents> chosen;
-    std::optional<RGBComponents> background;
-    std::optional<RGBComponents> text;
-    friend bool operator==(const PageColors &, const PageColors &) = default;
-};
+// The same for a value's tokens, blanks around them allowed. Throws Exception, quoting the given
+// text, for a color too large to work out.
+std::optional<CssColor> ColorOfTokens(TokenSpan value, QStringView quoted);
 
-// Reads a text, blanks and control characters trimmed from both ends, as one opaque color value
-// (a trailing ";" and "!important" allowed) or as CSS declarations, alone or in one rule:
-// "background-color" and "background" set the background, "color" the text color, the last one
-// of each wins and any other property is ignored. Throws Exception, quoting the text, or the value
-// at fault, when the text names no color, when a declaration's value is no color, and when a
-// color is translucent.
-PageColors ReadPageColors(const QString &text);
+// Whether a value is one that a page takes for a color, read here or not: one that depends on the
+// page, or that the page computes, included.
+bool IsColorOnAPage(TokenSpan value);
+
+// The opaque color of a value. Throws Exception, quoting the given text, with the reason where the
+// value is no color, is one that depends on the page or that the page computes, or is translucent.
+RGBComponents OpaqueColor(TokenSpan value, QStringView quoted);
 
 // How a refused text is quoted: cut to 40 characters, never inside a character.
-QString QuotedInput(const QString &text);
+QString QuotedInput(QStringView text);
+
+// "'text' is not a color code.", quoting the text so.
+[[noreturn]] void NotAColor(QStringView quoted);
+
+// "'text' is translucent, and a page color here is opaque.", quoting the text so.
+[[noreturn]] void Translucent(QStringView quoted);

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 
 namespace {
 struct NamedColor
 {
-    const char16_t *name;
+    std::u16string_view name;
     std::uint32_t rgb;
 };
 
@@ -161,7 +162,65 @@ constexpr NamedColor namedColors[] = {
     {u"yellow", 0xFFFF00},
     {u"yellowgreen", 0x9ACD32},
 };
+
+constexpr std::u16string_view pageDependent[] = {
+    u"currentcolor",
+    u"inherit",
+    u"initial",
+    u"unset",
+    u"revert",
+    u"revert-layer",
+    u"accentcolor",
+    u"accentcolortext",
+    u"activetext",
+    u"buttonborder",
+    u"buttonface",
+    u"buttontext",
+    u"canvas",
+    u"canvastext",
+    u"field",
+    u"fieldtext",
+    u"graytext",
+    u"highlight",
+    u"highlighttext",
+    u"linktext",
+    u"mark",
+    u"marktext",
+    u"selecteditem",
+    u"selecteditemtext",
+    u"visitedtext",
+    u"activeborder",
+    u"activecaption",
+    u"appworkspace",
+    u"background",
+    u"buttonhighlight",
+    u"buttonshadow",
+    u"captiontext",
+    u"inactiveborder",
+    u"inactivecaption",
+    u"inactivecaptiontext",
+    u"infobackground",
+    u"infotext",
+    u"menu",
+    u"menutext",
+    u"scrollbar",
+    u"threeddarkshadow",
+    u"threedface",
+    u"threedhighlight",
+    u"threedlightshadow",
+    u"threedshadow",
+    u"window",
+    u"windowframe",
+    u"windowtext",
+};
 } // namespace
+
+bool DependsOnThePage(QStringView lowerCaseName)
+{
+    return std::any_of(
+        std::begin(pageDependent), std::end(pageDependent),
+        [&](std::u16string_view keyword) { return QStringView(keyword) == lowerCaseName; });
+}
 
 std::optional<RGBComponents> NamedCssColor(QStringView lowerCaseName)
 {

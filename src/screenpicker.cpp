@@ -66,7 +66,7 @@ std::optional<RGBComponents> PortalColor(const std::array<double, 3> &channels)
         // NaN fails both comparisons.
         if (!(channels[channel] >= 0 && channels[channel] <= 1))
             return std::nullopt;
-        color[channel] = Component(std::floor(channels[channel] * 255 + 0.5));
+        color[channel] = *ChannelOf(channels[channel]);
     }
     return color;
 }

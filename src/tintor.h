@@ -2,7 +2,7 @@
 
 #include "colormodel.h"
 #include "contrast.h"
-#include "csscolor.h"
+#include "cssstylesheet.h"
 #include "history.h"
 #include "ui_tintor.h"
 

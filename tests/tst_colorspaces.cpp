@@ -3,7 +3,9 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 // Conversions checked against values published with the color spaces, not computed from this code.
 class ColorSpacesTest : public QObject
@@ -13,6 +15,9 @@ class ColorSpacesTest : public QObject
 private slots:
     void oklabOfSrgbColors_data();
     void oklabOfSrgbColors();
+    void channelOfAFraction_data();
+    void channelOfAFraction();
+    void extremeCoordinatesGiveChannelsInRangeOrNone();
 };
 
 void ColorSpacesTest::oklabOfSrgbColors_data()
@@ -44,6 +49,75 @@ void ColorSpacesTest::oklabOfSrgbColors()
                                 .arg(i)
                                 .arg(found[i], 0, 'f', 7)
                                 .arg(oklab[i], 0, 'f', 5)));
+}
+
+void ColorSpacesTest::channelOfAFraction_data()
+{
+    QTest::addColumn<double>("fraction");
+    QTest::addColumn<int>("channel"); // -1 for none
+
+    QTest::newRow("zero") << 0.0 << 0;
+    QTest::newRow("one") << 1.0 << 255;
+    QTest::newRow("a half of a level rounds up") << 0.5 << 128;
+    QTest::newRow("just below a half rounds down") << std::nextafter(127.5, 0.0) / 255 << 127;
+    QTest::newRow("below zero is clipped") << -0.1 << 0;
+    QTest::newRow("above one is clipped") << 1.1 << 255;
+    QTest::newRow("huge") << 1e300 << 255;
+    QTest::newRow("huge below zero") << -1e300 << 0;
+    QTest::newRow("the largest double") << std::numeric_limits<double>::max() << 255;
+    QTest::newRow("the smallest double") << std::numeric_limits<double>::denorm_min() << 0;
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << -1;
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << -1;
+    QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity() << -1;
+}
+
+void ColorSpacesTest::channelOfAFraction()
+{
+    QFETCH(double, fraction);
+    QFETCH(int, channel);
+
+    QCOMPARE(ChannelOf(fraction).value_or(-1), channel);
+}
+
+// Whatever a space is given, huge, tiny or no number at all, it answers, and the channels it gives
+// are fractions of 0 to 1, or not all finite numbers, which no channel is made of.
+void ColorSpacesTest::extremeCoordinatesGiveChannelsInRangeOrNone()
+{
+    const double extremes[] = {0,
+                               std::numeric_limits<double>::denorm_min(),
+                               1e-300,
+                               -1e-300,
+                               1e38,
+                               -1e100,
+                               1e300,
+                               -1e300,
+                               std::numeric_limits<double>::max(),
+                               std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity(),
+                               std::numeric_limits<double>::quiet_NaN()};
+    int finite = 0, none = 0;
+    for (int space = int(ColorSpace::Srgb); space <= int(ColorSpace::Oklch); ++space) {
+        for (const double extreme : extremes) {
+            for (int at = 0; at < 3; ++at) {
+                Triple coordinates{0.5, 0.1, 0.1};
+                coordinates[at] = extreme;
+                const Triple srgb = SrgbInGamut(ColorSpace(space), coordinates);
+                const bool allFinite = std::all_of(srgb.begin(), srgb.end(),
+                                                   [](double c) { return std::isfinite(c); });
+                for (const double channel : srgb) {
+                    QVERIFY2(!allFinite || (channel >= 0 && channel <= 1),
+                             qPrintable(QStringLiteral("space %1, %2 at %3 gives %4")
+                                            .arg(space)
+                                            .arg(extreme)
+                                            .arg(at)
+                                            .arg(channel)));
+                }
+                (allFinite ? finite : none) += 1;
+            }
+        }
+    }
+    // Both kinds of answer were met.
+    QVERIFY(finite > 0 && none > 0);
 }
 
 QTEST_GUILESS_MAIN(ColorSpacesTest)

@@ -1,6 +1,7 @@
 #include "colorspaces.h"
 #include "colortransfer.h"
 #include "conversions.h"
+#include "csscolor.h"
 #include "fuzz/oracle.h"
 
 #include <QColor>
@@ -227,6 +228,53 @@ void CssColorTest::reading_data()
     accept("var() inside var()", u"--a: #FFCC00; --b: var(--a); color: var(--c, var(--b))"_s,
            "text #FFCC00");
     accept("var() inside a function", u"--g: 102; color: rgb(51 var(--g) 153)"_s, "text #336699");
+
+    // Read as CSS reads it, token by token: what a string, a url() or a comment holds ends
+    // nothing, and tokens written together are apart all the same.
+    accept("a data URL with a semicolon",
+           u"background: url(\"data:image/png;base64,iVBO\") #336699"_s, "background #336699");
+    accept("an unquoted URL with a semicolon",
+           u"background: url(data:image/png;base64,iV) #336699"_s, "background #336699");
+    accept("a string with a semicolon", u"body { font-family: \"a;b\"; color: #336699 }"_s,
+           "text #336699");
+    accept("a string with a brace", u"a::after { content: \"}\"; color: red }"_s, "text #FF0000");
+    accept("a custom property holding a block", u"--x: { a: b; }; color: #336699"_s,
+           "text #336699");
+    accept("percentages written together", u"rgb(10%20%30%)"_s, "chosen #1A334D");
+    accept("a sign that starts a number", u"rgb(1 2+3)"_s, "chosen #010203");
+    accept("a comment between two numbers", u"rgb(51/**/102 153)"_s, "chosen #336699");
+    accept("an escaped letter", u"color: \\72 ed"_s, "text #FF0000");
+    accept("markup comments around rules", u"<!-- .a { color: teal } -->"_s, "text #008080");
+    // At-rules that hold no page color are passed over.
+    accept("@charset first", u"@charset \"utf-8\"; body { color: #336699 }"_s, "text #336699");
+    accept("@import first", u"@import url(x.css); .a { background: #FFCC00 }"_s,
+           "background #FFCC00");
+    accept("@font-face beside a rule",
+           u"@font-face { font-family: x; color: red } p { color: navy }"_s, "text #000080");
+    accept("@keyframes beside a rule",
+           u"@keyframes pulse { from { color: red } to { color: blue } } .a { color: green }"_s,
+           "text #008000");
+    accept("a rule inside @container", u"@container (min-width: 1px) { .a { color: #336699 } }"_s,
+           "text #336699");
+    QString doubling = u".a{--v0:;"_s;
+    for (int i = 1; i < 32; ++i)
+        doubling += u"--v%1:var(--v%2)var(--v%2);"_s.arg(i).arg(i - 1);
+    accept("variables that double from nothing, 32 levels deep",
+           doubling + u"color:var(--v31) #336699}"_s, "text #336699");
+    accept("20,000 variables that are nothing",
+           u"--e:; color: "_s + u"var(--e) "_s.repeated(20'000) + u"#336699"_s, "text #336699");
+    const auto tooLarge = [](const char *name, const QString &text) {
+        QTest::newRow(name) << text
+                            << u"'%1' holds a number too large to work out its color."_s.arg(text);
+    };
+    tooLarge("lab() beyond double precision", u"lab(50 1e300 0)"_s);
+    tooLarge("oklch() beyond double precision", u"oklch(0.5 1e104 30)"_s);
+    tooLarge("display-p3 beyond double precision", u"color(display-p3 1e300 0 0)"_s);
+    tooLarge("rec2020 beyond double precision", u"color(rec2020 1e200 0 0)"_s);
+    tooLarge("an infinite hue", u"lch(50 10 1e400deg)"_s);
+    QTest::newRow("too large in a declaration")
+        << u"color: oklab(0.5 1e200 1e200)"_s
+        << u"'oklab(0.5 1e200 1e200)' holds a number too large to work out its color."_s;
 
     refuse("empty", u""_s, u""_s);
     refuse("other text", u"  hello world \n"_s, u"hello world"_s);
@@ -576,12 +624,20 @@ void CssColorTest::runawayTextIsRefused_data()
     for (int i = 1; i <= 30; ++i)
         doubling += u" --v%1: var(--v%2) var(--v%2);"_s.arg(i).arg(i - 1);
     QTest::newRow("variables that double at every step")
-        << doubling + u" color: var(--v30)"_s << u"is too long once its variables are put in."_s;
+        << doubling + u" color: var(--v30)"_s
+        << u"makes more than a million tokens once its variables are put in."_s;
+    QTest::newRow("many uses of a long variable")
+        << u"--long: "_s + u"0 "_s.repeated(1000) + u"; color: "_s +
+               u"var(--long) "_s.repeated(2000)
+        << u"makes more than a million tokens once its variables are put in."_s;
     QString chain = u"--v0: #336699;"_s;
     for (int i = 1; i <= 100; ++i)
         chain += u" --v%1: var(--v%2);"_s.arg(i).arg(i - 1);
     QTest::newRow("variables nested beyond any page")
         << chain + u" color: var(--v100)"_s << u"nests its variables too deeply."_s;
+    QTest::newRow("fallbacks nested beyond any page")
+        << u"color: "_s + u"var(--a, "_s.repeated(10'000) + u"red"_s + QString(10'000, u')')
+        << u"nests its variables too deeply."_s;
 }
 
 // Text that would take without end to read, or nest deeper than the stack goes, is refused.

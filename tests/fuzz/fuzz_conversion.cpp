@@ -5,6 +5,7 @@
 
 #include "conversions.h"
 #include "csscolor.h"
+#include "cssstylesheet.h"
 #include "oracle.h"
 
 #include <algorithm>

@@ -605,6 +605,23 @@ class ColorsInAndOutTest(Window, unittest.TestCase):
         message, _, _ = self.paste_and_read_the_report(png.getvalue(), "image/png")
         self.assertEqual(message, "The clipboard holds no text.")
 
+    def test_texts_that_wear_a_reader_down_get_an_answer(self):
+        # Numbers too large for double precision, in the spaces converted in it.
+        for text in ("lab(50 1e300 0)", "oklch(0.5 1e104 30)", "color(display-p3 1e300 0 0)",
+                     "color(rec2020 1e200 0 0)"):
+            message, _, _ = self.paste_and_read_the_report(text)
+            self.assertEqual(message, f"'{text}' holds a number too large to work out its color.")
+            self.assertIsNone(self.tintor.process.poll(), f"Tintor ended on {text}")
+        # Variables that each use the one before twice, from nothing, 32 levels deep.
+        doubling = ".a{--v0:;" + "".join(f"--v{i}:var(--v{i - 1})var(--v{i - 1});"
+                                         for i in range(1, 32)) + "color:var(--v31) #336699}"
+        offer = desktop.offer_clipboard(doubling)
+        try:
+            self.tintor.keys("ctrl+v")
+            self.assert_shows((0, 0, 0), ("0", "0", "0"), "#000000", "#336699")
+        finally:
+            end_process(offer)
+
 
 class BarsUnderTheWindowsStyleTest(ChannelBarScenarios, unittest.TestCase):
     ENVIRONMENT = {"QT_STYLE_OVERRIDE": "Windows"}

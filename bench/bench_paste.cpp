@@ -1,0 +1,88 @@
+// The time to read pasted texts, from an ordinary rule to texts made to wear a reader down:
+// variables that double at every step, very many var(), megabytes of rules, deep blocks, long
+// strings and lines of digits. Prints the median and the worst of each; the goal is under 50 ms
+// for every text, and under 50 µs for the ordinary rule.
+
+#include "conversions.h"
+#include "cssstylesheet.h"
+
+#include <QElapsedTimer>
+#include <QString>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+QString repeated(const QString &piece, qsizetype totalSize)
+{
+    QString text;
+    text.reserve(totalSize + piece.size());
+    while (text.size() < totalSize)
+        text += piece;
+    return text;
+}
+
+QString doubling(const QString &first, int levels)
+{
+    QString text = u".a{--v0:%1;"_s.arg(first);
+    for (int i = 1; i <= levels; ++i)
+        text += u"--v%1:var(--v%2)var(--v%2);"_s.arg(i).arg(i - 1);
+    return text + u"color:var(--v%1) #336699}"_s.arg(levels);
+}
+
+struct Case
+{
+    const char *name;
+    QString text;
+    double goalMilliseconds;
+};
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // A part of a name picks the texts to read, as for a profiler.
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    constexpr qsizetype megabyte = 1 << 20;
+    QString nested = QString(10'000, u'{') + u"color: red"_s + QString(10'000, u'}');
+    QString manyVars = u"--e:; color: "_s + repeated(u"var(--e) "_s, 20'000 * 9) + u"#336699"_s;
+    const std::vector<Case> cases{
+        {"an ordinary rule of three declarations",
+         u".header { background-color: #336699; color: #FFCC00; margin: 0 auto; }"_s, 0.05},
+        {"variables that double from nothing, 32 levels", doubling(QString(), 31), 50},
+        {"variables that double from a color, 32 levels", doubling(u"#336699"_s, 31), 50},
+        {"20,000 var()", manyVars, 50},
+        {"1 MB of rules", repeated(u".a{margin:0}"_s, megabyte) + u".b{color:red}"_s, 50},
+        {"10,000 nested blocks", nested, 50},
+        {"a 1 MB string", u"content: \""_s + QString(megabyte, u'a') + u"\"; color: red"_s, 50},
+        {"100,000 declarations", repeated(u"color:red;"_s, 100'000 * 10), 50},
+        {"a 1 MB line of digits", QString(megabyte, u'7'), 50},
+    };
+
+    std::printf("Reading pasted texts (median and worst of 15 rounds):\n");
+    for (const Case &c : cases) {
+        if (!QString::fromLatin1(c.name).contains(only))
+            continue;
+        std::vector<double> times;
+        QString answer;
+        for (int round = 0; round < 15; ++round) {
+            QElapsedTimer clock;
+            clock.start();
+            try {
+                const PageColors colors = ReadPageColors(c.text);
+                answer =
+                    colors.text || colors.background || colors.chosen ? u"a color"_s : u"nothing"_s;
+            } catch (const Exception &refusal) {
+                answer = u"refused: "_s + refusal.message();
+            }
+            times.push_back(double(clock.nsecsElapsed()) / 1e6);
+        }
+        std::sort(times.begin(), times.end());
+        const double worst = times.back();
+        std::printf("  %-48s %9.3f ms median, %9.3f ms worst (goal: under %g ms)\n    %s\n", c.name,
+                    times[times.size() / 2], worst, c.goalMilliseconds,
+                    qPrintable(answer.left(110)));
+    }
+}

@@ -1,0 +1,511 @@
+#include "csstokens.h"
+
+#include <optional>
+
+namespace {
+bool isNewline(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == u'\f';
+}
+
+bool isWhitespace(QChar c)
+{
+    return c == u' ' || c == u'\t' || isNewline(c);
+}
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool isHexDigit(QChar c)
+{
+    return isDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+char32_t hexValue(QChar c)
+{
+    return isDigit(c) ? c.unicode() - u'0' : (c.unicode() | 0x20) - u'a' + 10;
+}
+
+bool isIdentStart(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c.unicode() >= 0x80;
+}
+
+bool isIdentCharacter(QChar c)
+{
+    return isIdentStart(c) || isDigit(c) || c == u'-';
+}
+
+bool isNonPrintable(QChar c)
+{
+    return c.unicode() <= 8 || c == u'\x0B' || (c.unicode() >= 0x0E && c.unicode() <= 0x1F) ||
+           c.unicode() == 0x7F;
+}
+
+TokenType closerOf(TokenType opener)
+{
+    switch (opener) {
+    case TokenType::Function:
+    case TokenType::OpenParen:
+        return TokenType::CloseParen;
+    case TokenType::OpenSquare:
+        return TokenType::CloseSquare;
+    case TokenType::OpenCurly:
+        return TokenType::CloseCurly;
+    default:
+        return opener;
+    }
+}
+
+bool isCloser(TokenType type)
+{
+    return type == TokenType::CloseParen || type == TokenType::CloseSquare ||
+           type == TokenType::CloseCurly;
+}
+class Tokenizer
+{
+public:
+    Tokenizer(QStringView text, Tokens &tokens) : m_text(text), m_tokens(tokens) {}
+
+    void run()
+    {
+        m_tokens.list.reserve(m_text.size() / 4);
+        while (m_at < m_text.size()) {
+            if (at(0) == u'/' && at(1) == u'*') {
+                const qsizetype close = m_text.indexOf(u"*/", m_at + 2);
+                if (close < 0) {
+                    m_tokens.balanced = false;
+                    return;
+                }
+                m_at = close + 2;
+                continue;
+            }
+            const qsizetype start = m_at;
+            Token token = next();
+            token.source = m_text.sliced(start, m_at - start);
+            pair(token);
+            m_tokens.list.push_back(token);
+        }
+        for (const qsizetype left : m_open)
+            m_tokens.list[left].span = qsizetype(m_tokens.list.size()) - left;
+        if (!m_open.empty())
+            m_tokens.balanced = false;
+    }
+
+private:
+    // Pairs the token, about to be added, with the block it closes.
+    void pair(const Token &token)
+    {
+        const qsizetype index = qsizetype(m_tokens.list.size());
+        if (closerOf(token.type) != token.type) {
+            m_open.push_back(index);
+        } else if (isCloser(token.type)) {
+            if (m_open.empty() || closerOf(m_tokens.list[m_open.back()].type) != token.type) {
+                m_tokens.balanced = false;
+                return;
+            }
+            m_tokens.list[m_open.back()].span = index - m_open.back() + 1;
+            m_open.pop_back();
+        }
+    }
+
+    QChar at(qsizetype offset) const
+    {
+        return m_at + offset < m_text.size() ? m_text[m_at + offset] : QChar();
+    }
+
+    bool validEscape(qsizetype offset) const
+    {
+        return at(offset) == u'\\' && m_at + offset + 1 < m_text.size() &&
+               !isNewline(at(offset + 1));
+    }
+
+    bool startsIdent(qsizetype offset) const
+    {
+        const QChar first = at(offset);
+        if (first == u'-')
+            return (m_at + offset + 1 < m_text.size() && isIdentStart(at(offset + 1))) ||
+                   at(offset + 1) == u'-' || validEscape(offset + 1);
+        if (m_at + offset < m_text.size() && isIdentStart(first))
+            return true;
+        return validEscape(offset);
+    }
+
+    bool startsNumber() const
+    {
+        qsizetype i = at(0) == u'+' || at(0) == u'-' ? 1 : 0;
+        if (isDigit(at(i)))
+            return true;
+        return at(i) == u'.' && isDigit(at(i + 1));
+    }
+
+    static Token simple(TokenType type) { return Token{type, {}, {}, 0, 1}; }
+
+    Token delim()
+    {
+        Token token = simple(TokenType::Delim);
+        token.value = m_text.sliced(m_at++, 1);
+        return token;
+    }
+
+    Token next()
+    {
+        const QChar c = at(0);
+        if (isWhitespace(c)) {
+            while (m_at < m_text.size() && isWhitespace(at(0)))
+                ++m_at;
+            return simple(TokenType::Whitespace);
+        }
+        if (c == u'"' || c == u'\'')
+            return string(c);
+        if (c == u'#') {
+            if (m_at + 1 < m_text.size() && (isIdentCharacter(at(1)) || validEscape(1))) {
+                ++m_at;
+                Token token = simple(TokenType::Hash);
+                token.value = name();
+                return token;
+            }
+            return delim();
+        }
+        if (c == u'+' || c == u'.')
+            return startsNumber() ? numeric() : delim();
+        if (c == u'-') {
+            if (startsNumber())
+                return numeric();
+            if (at(1) == u'-' && at(2) == u'>') {
+                m_at += 3;
+                return simple(TokenType::Cdc);
+            }
+            return startsIdent(0) ? identLike() : delim();
+        }
+        if (c == u'<' && m_text.sliced(m_at).startsWith(u"<!--")) {
+            m_at += 4;
+            return simple(TokenType::Cdo);
+        }
+        if (c == u'@') {
+            if (startsIdent(1)) {
+                ++m_at;
+                Token token = simple(TokenType::AtKeyword);
+                token.value = name();
+                return token;
+            }
+            return delim();
+        }
+        if (isDigit(c))
+            return numeric();
+        if (startsIdent(0))
+            return identLike();
+        const std::optional<TokenType> type = punctuation(c);
+        if (!type)
+            return delim();
+        ++m_at;
+        return simple(*type);
+    }
+
+    static std::optional<TokenType> punctuation(QChar c)
+    {
+        switch (c.unicode()) {
+        case u'(':
+            return TokenType::OpenParen;
+        case u')':
+            return TokenType::CloseParen;
+        case u'[':
+            return TokenType::OpenSquare;
+        case u']':
+            return TokenType::CloseSquare;
+        case u'{':
+            return TokenType::OpenCurly;
+        case u'}':
+            return TokenType::CloseCurly;
+        case u',':
+            return TokenType::Comma;
+        case u':':
+            return TokenType::Colon;
+        case u';':
+            return TokenType::Semicolon;
+        default:
+            return std::nullopt;
+        }
+    }
+
+    // An escape after its backslash: up to six hex digits and one blank, or any other character.
+    void escape(QString &into)
+    {
+        if (!isHexDigit(at(0))) {
+            into += at(0);
+            ++m_at;
+            return;
+        }
+        char32_t code = 0;
+        for (int i = 0; i < 6 && isHexDigit(at(0)); ++i, ++m_at)
+            code = code * 16 + hexValue(at(0));
+        if (isWhitespace(at(0)))
+            ++m_at;
+        if (code == 0 || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+            code = 0xFFFD;
+        into += QString::fromUcs4(&code, 1);
+    }
+
+    // The text from start to here, or what the escapes on the way made of it.
+    QStringView kept(qsizetype start, QString *unescaped)
+    {
+        if (!unescaped)
+            return m_text.sliced(start, m_at - start);
+        m_tokens.unescaped.append(*unescaped);
+        return m_tokens.unescaped.back();
+    }
+
+    QStringView name()
+    {
+        const qsizetype start = m_at;
+        QString unescaped;
+        bool escaped = false;
+        while (m_at < m_text.size()) {
+            if (isIdentCharacter(at(0))) {
+                if (escaped)
+                    unescaped += at(0);
+                ++m_at;
+            } else if (validEscape(0)) {
+                if (!escaped)
+                    unescaped = m_text.sliced(start, m_at - start).toString();
+                escaped = true;
+                ++m_at;
+                escape(unescaped);
+            } else {
+                break;
+            }
+        }
+        return kept(start, escaped ? &unescaped : nullptr);
+    }
+
+    Token numeric()
+    {
+        const qsizetype start = m_at;
+        if (at(0) == u'+' || at(0) == u'-')
+            ++m_at;
+        while (isDigit(at(0)))
+            ++m_at;
+        if (at(0) == u'.' && isDigit(at(1))) {
+            m_at += 2;
+            while (isDigit(at(0)))
+                ++m_at;
+        }
+        if ((at(0) == u'e' || at(0) == u'E') &&
+            (isDigit(at(1)) || ((at(1) == u'+' || at(1) == u'-') && isDigit(at(2))))) {
+            m_at += 2;
+            while (isDigit(at(0)))
+                ++m_at;
+        }
+        Token token = simple(TokenType::Number);
+        token.numberLength = m_at - start;
+        if (startsIdent(0)) {
+            token.type = TokenType::Dimension;
+            token.value = name();
+        } else if (at(0) == u'%') {
+            token.type = TokenType::Percentage;
+            token.value = m_text.sliced(m_at++, 1);
+        }
+        return token;
+    }
+
+    Token identLike()
+    {
+        Token token = simple(TokenType::Ident);
+        token.value = name();
+        if (at(0) != u'(')
+            return token;
+        ++m_at;
+        token.type = TokenType::Function;
+        if (!IsKeyword(token.value, QLatin1StringView("url")))
+            return token;
+        qsizetype blanks = 0;
+        while (isWhitespace(at(blanks)))
+            ++blanks;
+        if (at(blanks) == u'"' || at(blanks) == u'\'')
+            return token;
+        m_at += blanks;
+        return url();
+    }
+
+    Token string(QChar quote)
+    {
+        ++m_at;
+        const qsizetype start = m_at;
+        QString unescaped;
+        bool escaped = false;
+        Token token = simple(TokenType::String);
+        for (;;) {
+            if (m_at >= m_text.size() || at(0) == quote) {
+                token.value = kept(start, escaped ? &unescaped : nullptr);
+                if (m_at < m_text.size())
+                    ++m_at;
+                return token;
+            }
+            if (isNewline(at(0))) {
+                token.type = TokenType::BadString;
+                return token;
+            }
+            if (at(0) == u'\\') {
+                if (!escaped)
+                    unescaped = m_text.sliced(start, m_at - start).toString();
+                escaped = true;
+                ++m_at;
+                if (m_at >= m_text.size())
+                    continue;
+                if (isNewline(at(0)))
+                    ++m_at;
+                else
+                    escape(unescaped);
+                continue;
+            }
+            if (escaped)
+                unescaped += at(0);
+            ++m_at;
+        }
+    }
+
+    Token url()
+    {
+        const qsizetype start = m_at;
+        QString unescaped;
+        bool escaped = false;
+        Token token = simple(TokenType::Url);
+        for (;;) {
+            if (m_at >= m_text.size() || at(0) == u')') {
+                token.value = kept(start, escaped ? &unescaped : nullptr);
+                if (m_at < m_text.size())
+                    ++m_at;
+                return token;
+            }
+            if (isWhitespace(at(0))) {
+                const qsizetype end = m_at;
+                while (isWhitespace(at(0)))
+                    ++m_at;
+                if (m_at >= m_text.size() || at(0) == u')') {
+                    token.value =
+                        escaped ? kept(start, &unescaped) : m_text.sliced(start, end - start);
+                    if (m_at < m_text.size())
+                        ++m_at;
+                    return token;
+                }
+                return badUrl();
+            }
+            if (at(0) == u'"' || at(0) == u'\'' || at(0) == u'(' || isNonPrintable(at(0)))
+                return badUrl();
+            if (at(0) == u'\\') {
+                if (!validEscape(0))
+                    return badUrl();
+                if (!escaped)
+                    unescaped = m_text.sliced(start, m_at - start).toString();
+                escaped = true;
+                ++m_at;
+                escape(unescaped);
+                continue;
+            }
+            if (escaped)
+                unescaped += at(0);
+            ++m_at;
+        }
+    }
+
+    // The rest of a url() that cannot be one, up to its closing bracket.
+    Token badUrl()
+    {
+        while (m_at < m_text.size() && at(0) != u')') {
+            if (validEscape(0))
+                ++m_at;
+            ++m_at;
+        }
+        if (m_at < m_text.size())
+            ++m_at;
+        return simple(TokenType::BadUrl);
+    }
+
+    QStringView m_text;
+    Tokens &m_tokens;
+    qsizetype m_at = 0;
+    std::vector<qsizetype> m_open;
+};
+
+} // namespace
+
+bool Token::isKeyword(QLatin1StringView lowerCase) const
+{
+    return IsKeyword(value, lowerCase);
+}
+
+bool IsKeyword(QStringView text, QLatin1StringView lowerCase)
+{
+    if (text.size() != lowerCase.size())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char16_t c = text[i].unicode();
+        if (c >= u'A' && c <= u'Z')
+            c += u'a' - u'A';
+        if (c != char16_t(lowerCase[i].unicode()))
+            return false;
+    }
+    return true;
+}
+
+Tokens Tokenize(QStringView text)
+{
+    Tokens tokens;
+    Tokenizer(text, tokens).run();
+    return tokens;
+}
+
+bool PairBlocks(std::vector<Token> &tokens)
+{
+    bool balanced = true;
+    std::vector<qsizetype> open;
+    for (qsizetype i = 0; i < qsizetype(tokens.size()); ++i) {
+        Token &token = tokens[i];
+        token.span = 1;
+        if (closerOf(token.type) != token.type) {
+            open.push_back(i);
+        } else if (isCloser(token.type)) {
+            if (open.empty() || closerOf(tokens[open.back()].type) != token.type) {
+                balanced = false;
+                continue;
+            }
+            tokens[open.back()].span = i - open.back() + 1;
+            open.pop_back();
+        }
+    }
+    for (const qsizetype left : open)
+        tokens[left].span = qsizetype(tokens.size()) - left;
+    return balanced && open.empty();
+}
+
+TokenSpan TrimmedTokens(TokenSpan tokens)
+{
+    while (!tokens.empty() && tokens.front().is(TokenType::Whitespace))
+        tokens = tokens.subspan(1);
+    while (!tokens.empty() && tokens.back().is(TokenType::Whitespace))
+        tokens = tokens.first(tokens.size() - 1);
+    return tokens;
+}
+
+std::vector<TokenSpan> ComponentValues(TokenSpan tokens)
+{
+    std::vector<TokenSpan> values;
+    for (std::size_t i = 0; i < tokens.size();) {
+        const std::size_t span = std::min<std::size_t>(tokens[i].span, tokens.size() - i);
+        if (!tokens[i].is(TokenType::Whitespace))
+            values.push_back(tokens.subspan(i, span));
+        i += span;
+    }
+    return values;
+}
+
+QStringView SourceOf(TokenSpan tokens)
+{
+    if (tokens.empty())
+        return {};
+    const QChar *first = tokens.front().source.data();
+    const QStringView last = tokens.back().source;
+    return QStringView(first, last.data() + last.size());
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+// CSS text as tokens, read as CSS Syntax Level 3 reads it: comments, strings, url(), escapes,
+// numbers with exponents and units, and the blocks that (), [] and {} open, each paired with the
+// token that closes it. A ";" or "}" inside a string, a url() or a block ends nothing.
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <span>
+#include <vector>
+
+enum class TokenType {
+    Ident,
+    Function, // a name and "(": opens a block
+    AtKeyword,
+    Hash,
+    String,
+    BadString,
+    Url,
+    BadUrl,
+    Delim,
+    Number,
+    Percentage,
+    Dimension,
+    Whitespace,
+    Cdo,
+    Cdc,
+    Colon,
+    Semicolon,
+    Comma,
+    OpenSquare,
+    CloseSquare,
+    OpenParen,
+    CloseParen,
+    OpenCurly,
+    CloseCurly,
+};
+
+struct Token
+{
+    TokenType type = TokenType::Delim;
+    // The token as written.
+    QStringView source;
+    // With escapes worked out: the name of an ident, function, at-keyword or hash, the text of a
+    // string or url(), a delim's character, a dimension's unit.
+    QStringView value;
+    // Of a number, percentage or dimension: how much of the source is the number.
+    qsizetype numberLength = 0;
+    // How many tokens, this one included, up to and with the token that closes the block it
+    // opens; 1 for a token that opens none.
+    qsizetype span = 1;
+
+    bool is(TokenType t) const { return type == t; }
+    bool isDelim(char16_t c) const { return type == TokenType::Delim && value == QChar(c); }
+    // Whether the value is the given lower-case ASCII word, in any case, as CSS keywords are.
+    bool isKeyword(QLatin1StringView lowerCase) const;
+    QStringView number() const { return source.first(numberLength); }
+};
+
+using TokenSpan = std::span<const Token>;
+
+struct Tokens
+{
+    std::vector<Token> list;
+    // Every block closed by its own bracket, no bracket closing none, no comment left open.
+    bool balanced = true;
+    // The values that escapes made, which the tokens' views point into.
+    QList<QString> unescaped;
+};
+
+// The tokens of a text, which must outlive them.
+Tokens Tokenize(QStringView text);
+
+// Works out every token's span afresh, after tokens were put together from several places;
+// whether every block is closed by its own bracket.
+bool PairBlocks(std::vector<Token> &tokens);
+
+// Whether a lower-case ASCII word is the text in any case; no other letter folds to one of them.
+bool IsKeyword(QStringView text, QLatin1StringView lowerCase);
+
+// Without the whitespace at either end.
+TokenSpan TrimmedTokens(TokenSpan tokens);
+
+// The component values of a span, blocks whole, whitespace left out.
+std::vector<TokenSpan> ComponentValues(TokenSpan tokens);
+
+// What the tokens of a span were written as, from the first to the last.
+QStringView SourceOf(TokenSpan tokens);
