@@ -59,6 +59,7 @@ int main(int argc, char **argv)
         {"a 1 MB string", u"content: \""_s + QString(megabyte, u'a') + u"\"; color: red"_s, 50},
         {"100,000 declarations", repeated(u"color:red;"_s, 100'000 * 10), 50},
         {"a 1 MB line of digits", QString(megabyte, u'7'), 50},
+        {"a channel of 1 MB of digits", u"rgb(0."_s + QString(megabyte, u'7') + u" 0 0)"_s, 50},
     };
 
     std::printf("Reading pasted texts (median and worst of 15 rounds):\n");

@@ -2,20 +2,12 @@
 
 // CSS color values, as web designers copy them: codes, names and the color functions.
 
-#include "colormodel.h"
+#include "csscolorfunctions.h"
 #include "csstokens.h"
 
 #include <QString>
 
 #include <optional>
-
-// A color as CSS writes it: its channels, rounded to whole units, and whether it is opaque.
-struct CssColor
-{
-    RGBComponents rgb;
-    bool opaque = true;
-    friend bool operator==(const CssColor &, const CssColor &) = default;
-};
 
 // One CSS color value, in either case and with no blanks around it: "#RGB", "#RGBA", "#RRGGBB",
 // "#RRGGBBAA" (alpha last), "RRGGBB", rgb()/rgba(), hsl()/hsla(), hwb(), lab(), lch(), oklab(),

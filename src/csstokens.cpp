@@ -1,6 +1,7 @@
 #include "csstokens.h"
 
 #include <optional>
+#include <string_view>
 
 namespace {
 bool isNewline(QChar c)
@@ -44,26 +45,56 @@ bool isNonPrintable(QChar c)
            c.unicode() == 0x7F;
 }
 
-TokenType closerOf(TokenType opener)
+// Pairs tokens, as they come, with the blocks they close.
+class BlockPairs
 {
-    switch (opener) {
-    case TokenType::Function:
-    case TokenType::OpenParen:
-        return TokenType::CloseParen;
-    case TokenType::OpenSquare:
-        return TokenType::CloseSquare;
-    case TokenType::OpenCurly:
-        return TokenType::CloseCurly;
-    default:
-        return opener;
+public:
+    // The token at the index has just come.
+    void add(std::vector<Token> &tokens, qsizetype index)
+    {
+        Token &token = tokens[index];
+        token.span = 1;
+        if (const std::optional<TokenType> closer = closerOf(token.type)) {
+            m_open.push_back({index, *closer});
+        } else if (token.is(TokenType::CloseParen) || token.is(TokenType::CloseSquare) ||
+                   token.is(TokenType::CloseCurly)) {
+            if (m_open.empty() || m_open.back().second != token.type) {
+                m_balanced = false;
+                return;
+            }
+            tokens[m_open.back().first].span = index - m_open.back().first + 1;
+            m_open.pop_back();
+        }
     }
-}
 
-bool isCloser(TokenType type)
-{
-    return type == TokenType::CloseParen || type == TokenType::CloseSquare ||
-           type == TokenType::CloseCurly;
-}
+    // Blocks left open run to the end. Whether every block was closed by its own bracket.
+    bool finish(std::vector<Token> &tokens)
+    {
+        for (const auto &[left, closer] : m_open)
+            tokens[left].span = qsizetype(tokens.size()) - left;
+        return m_balanced && m_open.empty();
+    }
+
+private:
+    static std::optional<TokenType> closerOf(TokenType opener)
+    {
+        switch (opener) {
+        case TokenType::Function:
+        case TokenType::OpenParen:
+            return TokenType::CloseParen;
+        case TokenType::OpenSquare:
+            return TokenType::CloseSquare;
+        case TokenType::OpenCurly:
+            return TokenType::CloseCurly;
+        default:
+            return std::nullopt;
+        }
+    }
+
+    std::vector<std::pair<qsizetype, TokenType>> m_open;
+    bool m_balanced = true;
+};
+
 class Tokenizer
 {
 public:
@@ -77,7 +108,7 @@ public:
                 const qsizetype close = m_text.indexOf(u"*/", m_at + 2);
                 if (close < 0) {
                     m_tokens.balanced = false;
-                    return;
+                    break;
                 }
                 m_at = close + 2;
                 continue;
@@ -85,32 +116,14 @@ public:
             const qsizetype start = m_at;
             Token token = next();
             token.source = m_text.sliced(start, m_at - start);
-            pair(token);
             m_tokens.list.push_back(token);
+            m_pairs.add(m_tokens.list, qsizetype(m_tokens.list.size()) - 1);
         }
-        for (const qsizetype left : m_open)
-            m_tokens.list[left].span = qsizetype(m_tokens.list.size()) - left;
-        if (!m_open.empty())
+        if (!m_pairs.finish(m_tokens.list))
             m_tokens.balanced = false;
     }
 
 private:
-    // Pairs the token, about to be added, with the block it closes.
-    void pair(const Token &token)
-    {
-        const qsizetype index = qsizetype(m_tokens.list.size());
-        if (closerOf(token.type) != token.type) {
-            m_open.push_back(index);
-        } else if (isCloser(token.type)) {
-            if (m_open.empty() || closerOf(m_tokens.list[m_open.back()].type) != token.type) {
-                m_tokens.balanced = false;
-                return;
-            }
-            m_tokens.list[m_open.back()].span = index - m_open.back() + 1;
-            m_open.pop_back();
-        }
-    }
-
     QChar at(qsizetype offset) const
     {
         return m_at + offset < m_text.size() ? m_text[m_at + offset] : QChar();
@@ -124,13 +137,10 @@ private:
 
     bool startsIdent(qsizetype offset) const
     {
-        const QChar first = at(offset);
-        if (first == u'-')
-            return (m_at + offset + 1 < m_text.size() && isIdentStart(at(offset + 1))) ||
-                   at(offset + 1) == u'-' || validEscape(offset + 1);
-        if (m_at + offset < m_text.size() && isIdentStart(first))
-            return true;
-        return validEscape(offset);
+        if (at(offset) == u'-')
+            return isIdentStart(at(offset + 1)) || at(offset + 1) == u'-' ||
+                   validEscape(offset + 1);
+        return isIdentStart(at(offset)) || validEscape(offset);
     }
 
     bool startsNumber() const
@@ -143,6 +153,15 @@ private:
 
     static Token simple(TokenType type) { return Token{type, {}, {}, 0, 1}; }
 
+    // A hash or an at-keyword: its mark, then a name.
+    Token named(TokenType type)
+    {
+        ++m_at;
+        Token token = simple(type);
+        token.value = name();
+        return token;
+    }
+
     Token delim()
     {
         Token token = simple(TokenType::Delim);
@@ -154,21 +173,14 @@ private:
     {
         const QChar c = at(0);
         if (isWhitespace(c)) {
-            while (m_at < m_text.size() && isWhitespace(at(0)))
+            while (isWhitespace(at(0)))
                 ++m_at;
             return simple(TokenType::Whitespace);
         }
         if (c == u'"' || c == u'\'')
             return string(c);
-        if (c == u'#') {
-            if (m_at + 1 < m_text.size() && (isIdentCharacter(at(1)) || validEscape(1))) {
-                ++m_at;
-                Token token = simple(TokenType::Hash);
-                token.value = name();
-                return token;
-            }
-            return delim();
-        }
+        if (c == u'#')
+            return isIdentCharacter(at(1)) || validEscape(1) ? named(TokenType::Hash) : delim();
         if (c == u'+' || c == u'.')
             return startsNumber() ? numeric() : delim();
         if (c == u'-') {
@@ -184,15 +196,8 @@ private:
             m_at += 4;
             return simple(TokenType::Cdo);
         }
-        if (c == u'@') {
-            if (startsIdent(1)) {
-                ++m_at;
-                Token token = simple(TokenType::AtKeyword);
-                token.value = name();
-                return token;
-            }
-            return delim();
-        }
+        if (c == u'@')
+            return startsIdent(1) ? named(TokenType::AtKeyword) : delim();
         if (isDigit(c))
             return numeric();
         if (startsIdent(0))
@@ -206,28 +211,15 @@ private:
 
     static std::optional<TokenType> punctuation(QChar c)
     {
-        switch (c.unicode()) {
-        case u'(':
-            return TokenType::OpenParen;
-        case u')':
-            return TokenType::CloseParen;
-        case u'[':
-            return TokenType::OpenSquare;
-        case u']':
-            return TokenType::CloseSquare;
-        case u'{':
-            return TokenType::OpenCurly;
-        case u'}':
-            return TokenType::CloseCurly;
-        case u',':
-            return TokenType::Comma;
-        case u':':
-            return TokenType::Colon;
-        case u';':
-            return TokenType::Semicolon;
-        default:
+        constexpr std::u16string_view characters = u"()[]{},:;";
+        constexpr TokenType types[] = {
+            TokenType::OpenParen,   TokenType::CloseParen, TokenType::OpenSquare,
+            TokenType::CloseSquare, TokenType::OpenCurly,  TokenType::CloseCurly,
+            TokenType::Comma,       TokenType::Colon,      TokenType::Semicolon};
+        const std::size_t found = characters.find(c.unicode());
+        if (found == std::u16string_view::npos)
             return std::nullopt;
-        }
+        return types[found];
     }
 
     // An escape after its backslash: up to six hex digits and one blank, or any other character.
@@ -248,36 +240,57 @@ private:
         into += QString::fromUcs4(&code, 1);
     }
 
-    // The text from start to here, or what the escapes on the way made of it.
-    QStringView kept(qsizetype start, QString *unescaped)
+    // A value read from a start on: a view of the text while it holds no escape, a copy from the
+    // first escape on.
+    struct Value
     {
-        if (!unescaped)
-            return m_text.sliced(start, m_at - start);
-        m_tokens.unescaped.append(*unescaped);
+        explicit Value(qsizetype from) : start(from) {}
+        qsizetype start;
+        QString unescaped;
+        bool escaped = false;
+    };
+
+    void keep(Value &value)
+    {
+        if (value.escaped)
+            value.unescaped += at(0);
+        ++m_at;
+    }
+
+    // The escape whose backslash is here; in a string, a backslash before a newline is nothing.
+    void keepEscape(Value &value)
+    {
+        if (!value.escaped) {
+            value.unescaped = m_text.sliced(value.start, m_at - value.start).toString();
+            value.escaped = true;
+        }
+        if (++m_at >= m_text.size())
+            return;
+        if (isNewline(at(0)))
+            ++m_at;
+        else
+            escape(value.unescaped);
+    }
+
+    QStringView finished(const Value &value, qsizetype end)
+    {
+        if (!value.escaped)
+            return m_text.sliced(value.start, end - value.start);
+        m_tokens.unescaped.append(value.unescaped);
         return m_tokens.unescaped.back();
     }
 
     QStringView name()
     {
-        const qsizetype start = m_at;
-        QString unescaped;
-        bool escaped = false;
-        while (m_at < m_text.size()) {
-            if (isIdentCharacter(at(0))) {
-                if (escaped)
-                    unescaped += at(0);
-                ++m_at;
-            } else if (validEscape(0)) {
-                if (!escaped)
-                    unescaped = m_text.sliced(start, m_at - start).toString();
-                escaped = true;
-                ++m_at;
-                escape(unescaped);
-            } else {
-                break;
-            }
+        Value value{m_at};
+        for (;;) {
+            if (isIdentCharacter(at(0)))
+                keep(value);
+            else if (validEscape(0))
+                keepEscape(value);
+            else
+                return finished(value, m_at);
         }
-        return kept(start, escaped ? &unescaped : nullptr);
     }
 
     Token numeric()
@@ -331,14 +344,11 @@ private:
 
     Token string(QChar quote)
     {
-        ++m_at;
-        const qsizetype start = m_at;
-        QString unescaped;
-        bool escaped = false;
+        Value value{++m_at};
         Token token = simple(TokenType::String);
         for (;;) {
             if (m_at >= m_text.size() || at(0) == quote) {
-                token.value = kept(start, escaped ? &unescaped : nullptr);
+                token.value = finished(value, m_at);
                 if (m_at < m_text.size())
                     ++m_at;
                 return token;
@@ -347,66 +357,35 @@ private:
                 token.type = TokenType::BadString;
                 return token;
             }
-            if (at(0) == u'\\') {
-                if (!escaped)
-                    unescaped = m_text.sliced(start, m_at - start).toString();
-                escaped = true;
-                ++m_at;
-                if (m_at >= m_text.size())
-                    continue;
-                if (isNewline(at(0)))
-                    ++m_at;
-                else
-                    escape(unescaped);
-                continue;
-            }
-            if (escaped)
-                unescaped += at(0);
-            ++m_at;
+            if (at(0) == u'\\')
+                keepEscape(value);
+            else
+                keep(value);
         }
     }
 
     Token url()
     {
-        const qsizetype start = m_at;
-        QString unescaped;
-        bool escaped = false;
+        Value value{m_at};
         Token token = simple(TokenType::Url);
         for (;;) {
+            const qsizetype end = m_at;
+            while (isWhitespace(at(0)))
+                ++m_at;
             if (m_at >= m_text.size() || at(0) == u')') {
-                token.value = kept(start, escaped ? &unescaped : nullptr);
+                token.value = finished(value, end);
                 if (m_at < m_text.size())
                     ++m_at;
                 return token;
             }
-            if (isWhitespace(at(0))) {
-                const qsizetype end = m_at;
-                while (isWhitespace(at(0)))
-                    ++m_at;
-                if (m_at >= m_text.size() || at(0) == u')') {
-                    token.value =
-                        escaped ? kept(start, &unescaped) : m_text.sliced(start, end - start);
-                    if (m_at < m_text.size())
-                        ++m_at;
-                    return token;
-                }
+            const QChar c = at(0);
+            if (m_at != end || c == u'"' || c == u'\'' || c == u'(' || isNonPrintable(c) ||
+                (c == u'\\' && !validEscape(0)))
                 return badUrl();
-            }
-            if (at(0) == u'"' || at(0) == u'\'' || at(0) == u'(' || isNonPrintable(at(0)))
-                return badUrl();
-            if (at(0) == u'\\') {
-                if (!validEscape(0))
-                    return badUrl();
-                if (!escaped)
-                    unescaped = m_text.sliced(start, m_at - start).toString();
-                escaped = true;
-                ++m_at;
-                escape(unescaped);
-                continue;
-            }
-            if (escaped)
-                unescaped += at(0);
-            ++m_at;
+            if (c == u'\\')
+                keepEscape(value);
+            else
+                keep(value);
         }
     }
 
@@ -426,7 +405,7 @@ private:
     QStringView m_text;
     Tokens &m_tokens;
     qsizetype m_at = 0;
-    std::vector<qsizetype> m_open;
+    BlockPairs m_pairs;
 };
 
 } // namespace
@@ -459,25 +438,10 @@ Tokens Tokenize(QStringView text)
 
 bool PairBlocks(std::vector<Token> &tokens)
 {
-    bool balanced = true;
-    std::vector<qsizetype> open;
-    for (qsizetype i = 0; i < qsizetype(tokens.size()); ++i) {
-        Token &token = tokens[i];
-        token.span = 1;
-        if (closerOf(token.type) != token.type) {
-            open.push_back(i);
-        } else if (isCloser(token.type)) {
-            if (open.empty() || closerOf(tokens[open.back()].type) != token.type) {
-                balanced = false;
-                continue;
-            }
-            tokens[open.back()].span = i - open.back() + 1;
-            open.pop_back();
-        }
-    }
-    for (const qsizetype left : open)
-        tokens[left].span = qsizetype(tokens.size()) - left;
-    return balanced && open.empty();
+    BlockPairs pairs;
+    for (qsizetype i = 0; i < qsizetype(tokens.size()); ++i)
+        pairs.add(tokens, i);
+    return pairs.finish(tokens);
 }
 
 TokenSpan TrimmedTokens(TokenSpan tokens)

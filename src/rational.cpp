@@ -1,7 +1,10 @@
 #include "rational.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <limits>
+#include <string>
 
 namespace {
 using Limbs = std::vector<std::uint32_t>;
@@ -236,4 +239,85 @@ BigInteger Rational::floor() const
         return quotient;
     // floor(−x) is −ceil(x).
     return quotient * m_denominator == numerator ? -quotient : -(quotient + 1);
+}
+
+namespace {
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+} // namespace
+
+Decimal Decimal::read(QStringView written)
+{
+    Decimal number;
+    qsizetype i = 0;
+    if (i < written.size() && (written[i] == u'+' || written[i] == u'-'))
+        number.negative = written[i++] == u'-';
+    const qsizetype wholeStart = i;
+    while (i < written.size() && isDigit(written[i]))
+        ++i;
+    QString mantissa = written.sliced(wholeStart, i - wholeStart).toString();
+    qint64 fractionDigits = 0;
+    if (i < written.size() && written[i] == u'.') {
+        const qsizetype fractionStart = ++i;
+        while (i < written.size() && isDigit(written[i]))
+            ++i;
+        fractionDigits = i - fractionStart;
+        mantissa += written.sliced(fractionStart, fractionDigits);
+    }
+    qint64 exponent = 0;
+    if (i < written.size() && (written[i] == u'e' || written[i] == u'E')) {
+        bool negativeExponent = false;
+        if (++i < written.size() && (written[i] == u'+' || written[i] == u'-'))
+            negativeExponent = written[i++] == u'-';
+        for (; i < written.size() && isDigit(written[i]); ++i)
+            exponent = std::min<qint64>(exponent * 10 + written[i].digitValue(), 1'000'000'000);
+        if (negativeExponent)
+            exponent = -exponent;
+    }
+    const qsizetype first =
+        std::find_if(mantissa.cbegin(), mantissa.cend(), [](QChar c) { return c != u'0'; }) -
+        mantissa.cbegin();
+    qsizetype end = mantissa.size();
+    while (end > first && mantissa[end - 1] == u'0')
+        --end;
+    number.digits = mantissa.sliced(first, end - first);
+    number.exponent = exponent - fractionDigits + (mantissa.size() - end);
+    number.value = number.toDouble();
+    return number;
+}
+
+double Decimal::toDouble() const
+{
+    if (digits.isEmpty())
+        return negative ? -0.0 : 0.0;
+    // Forty significant digits decide a double, however many more are written; its power of ten
+    // is written apart, so that no digit string ever grows with it.
+    const std::string text = "0." +
+                             digits.first(std::min<qsizetype>(digits.size(), 40)).toStdString() +
+                             "e" + std::to_string(digits.size() + exponent);
+    double magnitude = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
+    if (error == std::errc::result_out_of_range)
+        magnitude = digits.size() + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    return negative ? -magnitude : magnitude;
+}
+
+int Decimal::compareWith(QStringView whole) const
+{
+    if (digits.isEmpty() || negative)
+        return -1;
+    // Where the first digit stands: 1 for units, 2 for tens, 0 for tenths.
+    const qint64 place = digits.size() + exponent;
+    if (place != whole.size())
+        return place < whole.size() ? -1 : 1;
+    // Digit by digit, the shorter one going on in zeros.
+    for (qsizetype i = 0; i < std::max(digits.size(), whole.size()); ++i) {
+        const QChar mine = i < digits.size() ? digits[i] : u'0';
+        const QChar theirs = i < whole.size() ? whole[i] : u'0';
+        if (mine != theirs)
+            return mine < theirs ? -1 : 1;
+    }
+    return 0;
 }

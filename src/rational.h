@@ -64,3 +64,27 @@ private:
     BigInteger m_numerator;
     BigInteger m_denominator = 1; // above zero
 };
+
+// A decimal number as CSS writes it, "-1.5", ".5e2", "+12e-3": its significant digits and the
+// power of ten that scales them, so that it compares exactly with a whole number, and its value
+// as a double.
+struct Decimal
+{
+    bool negative = false;
+    QString digits; // without leading or trailing zeros; empty for zero
+    qint64 exponent = 0;
+    double value = 0;
+
+    // A number written as CSS writes one: a sign, digits with a point, an exponent.
+    static Decimal read(QStringView written);
+    // Whether it is below, at or above a positive whole number, digit by digit: a double would
+    // take 0.99999999999999999 for 1.
+    int compareWith(QStringView whole) const;
+    // The nearest double, infinite for one beyond the doubles.
+    double toDouble() const;
+    // Its exact value, or nothing for more digits than are worth holding.
+    std::optional<Rational> exactly() const
+    {
+        return Rational::fromDecimal(negative, digits, exponent);
+    }
+};

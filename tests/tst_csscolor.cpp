@@ -263,6 +263,10 @@ void CssColorTest::reading_data()
            doubling + u"color:var(--v31) #336699}"_s, "text #336699");
     accept("20,000 variables that are nothing",
            u"--e:; color: "_s + u"var(--e) "_s.repeated(20'000) + u"#336699"_s, "text #336699");
+    accept("a channel written with a million leading zeros",
+           u"rgb("_s + QString(1'000'000, u'0') + u"1 0 0)"_s, "chosen #010000");
+    accept("a channel written with a million trailing zeros",
+           u"rgb(1."_s + QString(1'000'000, u'0') + u" 0 0)"_s, "chosen #010000");
     const auto tooLarge = [](const char *name, const QString &text) {
         QTest::newRow(name) << text
                             << u"'%1' holds a number too large to work out its color."_s.arg(text);
