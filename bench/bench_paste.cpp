@@ -1,12 +1,14 @@
 // The time to read pasted texts, from an ordinary rule to texts made to wear a reader down:
 // variables that double at every step, very many var(), megabytes of rules, deep blocks, long
 // strings and lines of digits. Prints the median and the worst of each; the goal is under 50 ms
-// for every text, and under 50 µs for the ordinary rule.
+// for every text, and under 50 µs for the ordinary rule. Then the same text coming again, as
+// from a drag that enters and drops.
 
+#include "colortransfer.h"
 #include "conversions.h"
-#include "cssstylesheet.h"
 
 #include <QElapsedTimer>
+#include <QMimeData>
 #include <QString>
 
 #include <algorithm>
@@ -86,4 +88,19 @@ int main(int argc, char **argv)
                     times[times.size() / 2], worst, c.goalMilliseconds,
                     qPrintable(answer.left(110)));
     }
+
+    // A drag reads its data as it enters and again as it drops, and Ctrl+V in a field asks
+    // whether the clipboard holds a color before it applies it: the same text, read once.
+    QMimeData data;
+    data.setText(repeated(u".a{margin:0}"_s, megabyte) + u".b{color:red}"_s);
+    std::vector<double> reads;
+    for (int read = 0; read < 3; ++read) {
+        QElapsedTimer clock;
+        clock.start();
+        ReadPastedColors(&data);
+        reads.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    std::printf("The same 1 MB of rules, read as a drag enters, as it drops, and again: "
+                "%.3f ms, %.3f ms, %.3f ms\n",
+                reads[0], reads[1], reads[2]);
 }

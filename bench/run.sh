@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds Tintor in release mode and prints its benchmark figures: the cost of one color change
 # beside Qt's color dialog (time, and instructions under callgrind), the time to find the nearest
-# passing color, the cost of undo and redo and the memory of 1,000 steps, the cost of a pointer
-# move while picking from the screen, then start-up time and
+# passing color, the cost of undo and redo and the memory of 1,000 steps, the time to read pasted
+# texts, the cost of a pointer move while picking from the screen, then start-up time and
 # idle memory beside bare Qt windows. Figures and ratios only; nothing here passes or fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,6 +34,9 @@ build/bench/bench_nearest
 
 echo
 build/bench/bench_history 2>/dev/null
+
+echo
+build/bench/bench_paste
 
 echo
 for scale in 1 2; do

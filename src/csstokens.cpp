@@ -102,7 +102,8 @@ public:
 
     void run()
     {
-        m_tokens.list.reserve(m_text.size() / 4);
+        // Every token takes a character at least: room enough, and only what is used is touched.
+        m_tokens.list.reserve(m_text.size());
         while (m_at < m_text.size()) {
             if (at(0) == u'/' && at(1) == u'*') {
                 const qsizetype close = m_text.indexOf(u"*/", m_at + 2);

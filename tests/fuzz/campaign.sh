@@ -14,5 +14,6 @@ cmake --build build-sanitize --target fuzz_conversion
 found=build-sanitize/tests/fuzz-campaign
 mkdir -p "$found"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-exec build-sanitize/tests/fuzz_conversion -max_total_time=$((minutes * 60)) -timeout=5 \
-    -max_len=64 -print_final_stats=1 -artifact_prefix="$found/" "$found" tests/fuzz/corpus
+exec build-sanitize/tests/fuzz_conversion -max_total_time=$((minutes * 60)) -timeout=1 \
+    -rss_limit_mb=1024 -max_len=256 -dict=tests/fuzz/css.dict -print_final_stats=1 \
+    -artifact_prefix="$found/" "$found" tests/fuzz/corpus

@@ -1,7 +1,9 @@
 // Feeds arbitrary text to the program's two parsers, the trim-and-convert path that reads the
 // decimal fields and the reader of pasted colors, and checks every answer against the independent
 // oracle: the same value, or the conversion error with its message; for the plain color codes the
-// same color, and for anything else never a channel out of range nor a translucent color.
+// same color, and for anything else never a channel out of range nor a translucent color. The test
+// run gives each input a second and bounded memory, so that a text that makes the work grow
+// without bound fails as a crash does.
 
 #include "conversions.h"
 #include "csscolor.h"
@@ -54,9 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                          qPrintable(text));
             std::abort();
         }
-        // A single value; declarations may hold translucent colors in properties left aside, and
-        // comments anything.
-        if (colors.chosen && !trimmed.contains(u"/*") &&
+        // A single value; style sheets may hold translucent colors in properties and at-rules left
+        // aside, and comments and strings anything.
+        const bool styleSheet =
+            trimmed.contains(u':') || trimmed.contains(u'{') || trimmed.contains(u'@');
+        if (colors.chosen && !styleSheet && !trimmed.contains(u"/*") &&
             !oracle::opaqueWhereverAlphaIsGiven(trimmed)) {
             std::fprintf(stderr, "accepted the translucent %s\n", qPrintable(text));
             std::abort();

@@ -102,7 +102,9 @@ inline bool opaqueAlpha(const std::string &alpha)
     if (first == std::string::npos)
         return false;
     // The place of the first digit: 1 for units, 2 for tens, 0 for tenths.
-    const std::string exponentDigits = match[5].str();
+    // Leading zeros of an exponent count for nothing, however many there are.
+    std::string exponentDigits = match[5].str();
+    exponentDigits.erase(0, std::min(exponentDigits.find_first_not_of('0'), exponentDigits.size()));
     long exponent = exponentDigits.size() > 9 ? 1'000'000'000 : std::atol(exponentDigits.c_str());
     if (match[4].str() == "-")
         exponent = -exponent;
