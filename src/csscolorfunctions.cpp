@@ -82,8 +82,10 @@ std::optional<Rational> hueOf(const Argument &argument)
         return Rational(0);
     std::optional<Rational> degrees;
     if (argument.hasUnit("rad"_L1)) {
-        const double value = std::fmod(argument.number.value * 180 / std::numbers::pi, 360);
-        degrees = Rational::fromDouble(value);
+        const double turned = argument.number.value * 180 / std::numbers::pi;
+        if (!std::isfinite(turned))
+            throw ColorTooLarge();
+        degrees = Rational::fromDouble(std::fmod(turned, 360));
     } else if (argument.isNumber() || argument.hasUnit("deg"_L1) || argument.hasUnit("grad"_L1) ||
                argument.hasUnit("turn"_L1)) {
         degrees = exactly(argument);
@@ -287,16 +289,15 @@ std::optional<CssColor> readSpace(ColorSpace space, const std::vector<TokenSpan>
             coordinate = argument.number.value / 100 * reference[i];
         if (!coordinate)
             return std::nullopt;
+        // Clamped first, as browsers clamp them, however large.
+        if (i == 0 && (lab || oklab))
+            *coordinate = std::clamp(*coordinate, 0.0, lab ? 100.0 : 1.0);
+        if (i == 1 && polar)
+            *coordinate = std::max(*coordinate, 0.0);
         if (!std::isfinite(*coordinate))
             throw ColorTooLarge();
         coordinates[i] = polar && i == 2 ? std::fmod(*coordinate, 360) : *coordinate;
     }
-    if (lab)
-        coordinates[0] = std::clamp(coordinates[0], 0.0, 100.0);
-    if (oklab)
-        coordinates[0] = std::clamp(coordinates[0], 0.0, 1.0);
-    if (polar)
-        coordinates[1] = std::max(coordinates[1], 0.0);
     const Triple srgb = SrgbInGamut(space, coordinates);
     for (int i = 0; i < 3; ++i) {
         const std::optional<Component> channel = ChannelOf(srgb[i]);

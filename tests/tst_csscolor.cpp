@@ -275,7 +275,10 @@ void CssColorTest::reading_data()
     tooLarge("oklch() beyond double precision", u"oklch(0.5 1e104 30)"_s);
     tooLarge("display-p3 beyond double precision", u"color(display-p3 1e300 0 0)"_s);
     tooLarge("rec2020 beyond double precision", u"color(rec2020 1e200 0 0)"_s);
+    accept("a lightness beyond double precision is clamped", u"lab(1e400 0 0)"_s, "chosen #FFFFFF");
+    accept("a chroma far below zero is none", u"oklch(0.5 -1e400 30)"_s, "chosen #636363");
     tooLarge("an infinite hue", u"lch(50 10 1e400deg)"_s);
+    tooLarge("a hue in radians beyond double precision", u"hsl(1e308rad 50% 50%)"_s);
     QTest::newRow("too large in a declaration")
         << u"color: oklab(0.5 1e200 1e200)"_s
         << u"'oklab(0.5 1e200 1e200)' holds a number too large to work out its color."_s;

@@ -2,60 +2,43 @@
 
 #include <QTest>
 
+#include <map>
+
 using namespace Qt::StringLiterals;
 
 namespace {
-// The tokens of a text in words: a kind, its value where it has one, and for a block, in square
-// brackets, how many tokens it spans.
+// The tokens of a text in words: a kind, its value or its number where it has one, and for a
+// block, in square brackets, how many tokens it spans.
 QString described(const Tokens &tokens)
 {
+    const std::map<TokenType, QString> kinds{{TokenType::Ident, u"ident"_s},
+                                             {TokenType::Function, u"function"_s},
+                                             {TokenType::AtKeyword, u"at"_s},
+                                             {TokenType::Hash, u"hash"_s},
+                                             {TokenType::String, u"string"_s},
+                                             {TokenType::Url, u"url"_s},
+                                             {TokenType::Delim, u"delim"_s},
+                                             {TokenType::Number, u"number"_s},
+                                             {TokenType::Percentage, u"percentage"_s},
+                                             {TokenType::Dimension, u"dimension"_s},
+                                             {TokenType::Whitespace, u"ws"_s},
+                                             {TokenType::BadString, u"bad-string"_s},
+                                             {TokenType::BadUrl, u"bad-url"_s},
+                                             {TokenType::Cdo, u"cdo"_s},
+                                             {TokenType::Cdc, u"cdc"_s}};
     QStringList words;
     for (const Token &token : tokens.list) {
-        QString word;
-        switch (token.type) {
-        case TokenType::Ident:
-            word = u"ident:"_s + token.value.toString();
-            break;
-        case TokenType::Function:
-            word = u"function:%1[%2]"_s.arg(token.value).arg(token.span);
-            break;
-        case TokenType::AtKeyword:
-            word = u"at:"_s + token.value.toString();
-            break;
-        case TokenType::Hash:
-            word = u"hash:"_s + token.value.toString();
-            break;
-        case TokenType::String:
-            word = u"string:"_s + token.value.toString();
-            break;
-        case TokenType::Url:
-            word = u"url:"_s + token.value.toString();
-            break;
-        case TokenType::Delim:
-            word = u"delim:"_s + token.value.toString();
-            break;
-        case TokenType::Number:
-            word = u"number:"_s + token.number().toString();
-            break;
-        case TokenType::Percentage:
-            word = u"percentage:"_s + token.number().toString();
-            break;
-        case TokenType::Dimension:
-            word = u"dimension:%1|%2"_s.arg(token.number(), token.value);
-            break;
-        case TokenType::OpenParen:
-        case TokenType::OpenSquare:
-        case TokenType::OpenCurly:
-            word = u"%1[%2]"_s.arg(token.source).arg(token.span);
-            break;
-        default:
-            word = token.is(TokenType::Whitespace)  ? u"ws"_s
-                   : token.is(TokenType::BadString) ? u"bad-string"_s
-                   : token.is(TokenType::BadUrl)    ? u"bad-url"_s
-                   : token.is(TokenType::Cdo)       ? u"cdo"_s
-                   : token.is(TokenType::Cdc)       ? u"cdc"_s
-                                                    : token.source.toString();
-        }
+        const auto kind = kinds.find(token.type);
+        QString word = kind == kinds.end() ? token.source.toString() : kind->second;
+        if (token.is(TokenType::Number) || token.is(TokenType::Percentage))
+            word += u':' + token.number().toString();
+        else if (token.is(TokenType::Dimension))
+            word += u":%1|%2"_s.arg(token.number(), token.value);
+        else if (!token.value.isEmpty())
+            word += u':' + token.value.toString();
+        if (token.span > 1 || token.is(TokenType::Function) || token.is(TokenType::OpenParen) ||
+            token.is(TokenType::OpenSquare) || token.is(TokenType::OpenCurly))
+            word += u"[%1]"_s.arg(token.span);
         words << word;
     }
     return words.join(u' ');
