@@ -31,15 +31,25 @@ std::optional<CssColor> readHex(QStringView digits)
     return CssColor{{values[0], values[1], values[2]}, values[3] == 255};
 }
 
-// CSS keywords are ASCII: only A to Z are folded, so that no other letter passes for one of them.
-QString asciiLower(QStringView text)
+// A keyword short enough to name a color or a system color, in lower case: CSS keywords are
+// ASCII, so only A to Z are folded, and no other letter passes for one of them. No such name is
+// longer than "lightgoldenrodyellow".
+class ShortKeyword
 {
-    QString lower = text.toString();
-    for (QChar &c : lower)
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + (u'a' - u'A'));
-    return lower;
-}
+public:
+    explicit ShortKeyword(QStringView text) : m_size(text.size() <= 20 ? text.size() : 0)
+    {
+        for (qsizetype i = 0; i < m_size; ++i) {
+            const char16_t c = text[i].unicode();
+            m_lower[i] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+        }
+    }
+    QStringView view() const { return QStringView(m_lower.data(), m_size); }
+
+private:
+    std::array<char16_t, 20> m_lower{};
+    qsizetype m_size;
+};
 
 // The one component value of a span, without the blanks around it; nothing for none or several.
 std::optional<TokenSpan> single(TokenSpan value)
@@ -73,10 +83,7 @@ std::optional<CssColor> colorOf(TokenSpan value)
         return std::nullopt;
     if (token.isKeyword("transparent"_L1))
         return CssColor{{0, 0, 0}, false};
-    // No color's name is longer than "lightgoldenrodyellow".
-    if (token.value.size() > 20)
-        return std::nullopt;
-    if (const std::optional<RGBComponents> named = NamedCssColor(asciiLower(token.value)))
+    if (const std::optional<RGBComponents> named = NamedCssColor(ShortKeyword(token.value).view()))
         return CssColor{*named, true};
     return std::nullopt;
 }
@@ -84,9 +91,8 @@ std::optional<CssColor> colorOf(TokenSpan value)
 bool dependsOnThePage(TokenSpan value)
 {
     const std::optional<TokenSpan> only = single(value);
-    // No such keyword is longer than "inactivecaptiontext".
-    return only && only->front().is(TokenType::Ident) && only->front().value.size() <= 20 &&
-           DependsOnThePage(asciiLower(only->front().value));
+    return only && only->front().is(TokenType::Ident) &&
+           DependsOnThePage(ShortKeyword(only->front().value).view());
 }
 
 // How a value that the page computes is made, where it is made in one of the ways not read here.

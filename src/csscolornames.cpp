@@ -217,18 +217,19 @@ constexpr std::u16string_view pageDependent[] = {
 
 bool DependsOnThePage(QStringView lowerCaseName)
 {
-    return std::any_of(
-        std::begin(pageDependent), std::end(pageDependent),
-        [&](std::u16string_view keyword) { return QStringView(keyword) == lowerCaseName; });
+    const std::u16string_view name(lowerCaseName.utf16(), std::size_t(lowerCaseName.size()));
+    return std::find(std::begin(pageDependent), std::end(pageDependent), name) !=
+           std::end(pageDependent);
 }
 
 std::optional<RGBComponents> NamedCssColor(QStringView lowerCaseName)
 {
     const auto *end = std::end(namedColors);
+    const std::u16string_view name(lowerCaseName.utf16(), std::size_t(lowerCaseName.size()));
     const auto *found = std::lower_bound(
-        std::begin(namedColors), end, lowerCaseName,
-        [](const NamedColor &entry, QStringView name) { return QStringView(entry.name) < name; });
-    if (found == end || QStringView(found->name) != lowerCaseName)
+        std::begin(namedColors), end, name,
+        [](const NamedColor &entry, std::u16string_view sought) { return entry.name < sought; });
+    if (found == end || found->name != name)
         return std::nullopt;
     return RGBComponents{Component(found->rgb >> 16), Component((found->rgb >> 8) & 0xFF),
                          Component(found->rgb & 0xFF)};

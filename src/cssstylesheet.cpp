@@ -67,7 +67,7 @@ bool holdsRules(const Token &atKeyword)
 
 bool isCustomPropertyName(QStringView name)
 {
-    return name.startsWith(u"--");
+    return name.size() >= 2 && name[0] == u'-' && name[1] == u'-';
 }
 
 // The declarations of a style sheet that set page colors, and its custom properties. Rules are
