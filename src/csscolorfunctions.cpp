@@ -14,12 +14,17 @@ namespace {
 // for zero.
 struct Argument
 {
+    TokenType type = TokenType::Ident;
     Decimal number;
     QStringView unit;
     bool none = false;
-    bool isPercentage() const { return !none && unit == u"%"; }
-    bool isNumber() const { return !none && unit.isEmpty(); }
-    bool hasUnit(QLatin1StringView lowerCase) const { return !none && IsKeyword(unit, lowerCase); }
+    bool isPercentage() const { return type == TokenType::Percentage; }
+    bool isNumber() const { return type == TokenType::Number; }
+    // "1\%" is a dimension whose unit is "%", and no percentage.
+    bool hasUnit(QLatin1StringView lowerCase) const
+    {
+        return type == TokenType::Dimension && IsKeyword(unit, lowerCase);
+    }
 };
 
 std::optional<Argument> argumentOf(TokenSpan value, bool noneAllowed)
@@ -28,11 +33,11 @@ std::optional<Argument> argumentOf(TokenSpan value, bool noneAllowed)
         return std::nullopt;
     const Token &token = value.front();
     if (noneAllowed && token.is(TokenType::Ident) && token.isKeyword("none"_L1))
-        return Argument{{}, {}, true};
+        return Argument{TokenType::Ident, {}, {}, true};
     if (!token.is(TokenType::Number) && !token.is(TokenType::Percentage) &&
         !token.is(TokenType::Dimension))
         return std::nullopt;
-    return Argument{Decimal::read(token.number()), token.value, false};
+    return Argument{token.type, Decimal::read(token.number()), token.value, false};
 }
 
 // The exact value of an argument, or nothing for one with more digits than can be held.

@@ -313,6 +313,8 @@ void CssColorTest::reading_data()
     refuse("lab() has no legacy form", u"oklab(0.6, 0.2, 0.1)"_s, u"oklab(0.6, 0.2, 0.1)"_s);
     refuse("an unknown space in color()", u"color(hsl 1 0 0)"_s, u"color(hsl 1 0 0)"_s);
     refuse("a hue as a percentage", u"lch(54 100 40%)"_s, u"lch(54 100 40%)"_s);
+    refuse("an escaped percent sign is a unit, no percentage", u"rgb(0 0 0 / 50\\%)"_s,
+           u"rgb(0 0 0 / 50\\%)"_s);
     refuse("a name with a letter that only folds to ASCII", u"blac\u212A"_s, u"blac\u212A"_s);
     refuse("a comment left open", u"#336699 /* brand"_s, u"#336699 /* brand"_s);
     refuse("declarations without a page color", u"font-size: 12px; margin: 0;"_s,
