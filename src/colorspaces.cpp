@@ -215,6 +215,7 @@ Triple SrgbInGamut(ColorSpace space, const Triple &coordinates)
 {
     const Triple xyz = xyzD65(space, coordinates);
     const Triple srgb = each(times(xyzToLinearSrgb, xyz), linearToSrgb);
+    // Finite channels mean finite XYZ, and so a finite chroma for the search below.
     if (!isFinite(srgb))
         return srgb;
     if (inGamut(srgb))
@@ -223,8 +224,6 @@ Triple SrgbInGamut(ColorSpace space, const Triple &coordinates)
     const Triple oklab = xyzToOklab(xyz);
     const double hue = std::atan2(oklab[2], oklab[1]) * 180 / pi;
     Triple current{oklab[0], std::hypot(oklab[1], oklab[2]), hue};
-    if (!isFinite(current))
-        return {NAN, NAN, NAN};
     if (current[0] >= 1)
         return {1, 1, 1};
     if (current[0] <= 0)

@@ -35,10 +35,21 @@ class TheInstalledPortalTest(unittest.TestCase):
             self.assertLess(elapsed, 1, f"the box came after {elapsed:.2f} s")
             tintor.keys("Return")
             wait_for(lambda: tintor.control("Tintor", "alert") is None, "the box to close")
-        # The bus did start the real portal: the test met the real case.
-        self.assertTrue(any(os.path.basename(os.readlink(f"/proc/{pid}/exe")) ==
-                            "xdg-desktop-portal" for pid in os.listdir("/proc")
-                            if pid.isdigit() and os.path.exists(f"/proc/{pid}/exe")))
+        # This desktop's bus did start the real portal: the test met the real case.
+        self.assertTrue(any(portal_on_bus(pid, own.env["DBUS_SESSION_BUS_ADDRESS"])
+                            for pid in os.listdir("/proc") if pid.isdigit()))
+
+
+def portal_on_bus(pid, address):
+    """Whether a process is xdg-desktop-portal started for the bus at the given address."""
+    try:
+        name = os.path.basename(os.readlink(f"/proc/{pid}/exe"))
+        with open(f"/proc/{pid}/environ", "rb") as environ:
+            variables = environ.read().split(b"\0")
+    except OSError:
+        return False
+    return (name == "xdg-desktop-portal" and
+            f"DBUS_SESSION_BUS_ADDRESS={address}".encode() in variables)
 
 
 if __name__ == "__main__":
