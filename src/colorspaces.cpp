@@ -34,88 +34,170 @@ Triple OklabFromLinearSrgb(const Triple &linearSrgb)
 namespace {
 constexpr double pi = 3.14159265358979323846;
 
-// CSS Color 4's own matrices, from its sample code.
-constexpr double linearSrgbToXyz[3][3] = {
-    {0.41239079926595934, 0.357584339383878, 0.1804807884018343},
-    {0.21263900587151027, 0.715168678767756, 0.07219231536073371},
-    {0.01933081871559182, 0.11919477979462598, 0.9505321522496607}};
+// CSS Color 4's matrices, as its sample code publishes them now.
+constexpr double linearSrgbToXyz[3][3] = {{506752.0 / 1228815, 87881.0 / 245763, 12673.0 / 70218},
+                                          {87098.0 / 409605, 175762.0 / 245763, 12673.0 / 175545},
+                                          {7918.0 / 409605, 87881.0 / 737289, 1001167.0 / 1053270}};
 constexpr double xyzToLinearSrgb[3][3] = {
-    {3.2409699419045226, -1.537383177570094, -0.4986107602930034},
-    {-0.9692436362808796, 1.8759675015077202, 0.04155505740717559},
-    {0.05563007969699366, -0.20397695888897652, 1.0569715142428786}};
-constexpr double linearP3ToXyz[3][3] = {
-    {0.4865709486482162, 0.26566769316909306, 0.1982172852343625},
-    {0.2289745640697488, 0.6917385218365064, 0.079286914093745},
-    {0.0, 0.04511338185890264, 1.043944368900976}};
-constexpr double linearProphotoToXyzD50[3][3] = {
-    {0.7977604896723027, 0.13518583717574031, 0.0313493495815248},
-    {0.2880711282292934, 0.7118432178101014, 0.00008565396060525902},
-    {0.0, 0.0, 0.8251046025104601}};
+    {12831.0 / 3959, -329.0 / 214, -1974.0 / 3959},
+    {-851781.0 / 878810, 1648619.0 / 878810, 36519.0 / 878810},
+    {705.0 / 12673, -2585.0 / 12673, 705.0 / 667}};
+constexpr double linearP3ToXyz[3][3] = {{608311.0 / 1250200, 189793.0 / 714400, 198249.0 / 1000160},
+                                        {35783.0 / 156275, 247089.0 / 357200, 198249.0 / 2500400},
+                                        {0.0, 32229.0 / 714400, 5220557.0 / 5000800}};
+constexpr double xyzToLinearP3[3][3] = {{446124.0 / 178915, -333277.0 / 357830, -72051.0 / 178915},
+                                        {-14852.0 / 17905, 63121.0 / 35810, 423.0 / 17905},
+                                        {11844.0 / 330415, -50337.0 / 660830, 316169.0 / 330415}};
 constexpr double linearA98ToXyz[3][3] = {
-    {0.5766690429101305, 0.1855582379065463, 0.1882286462349947},
-    {0.29734497525053605, 0.6273635662554661, 0.07529145849399788},
-    {0.02703136138641234, 0.07068885253582723, 0.9913375368376388}};
+    {573536.0 / 994567, 263643.0 / 1420810, 187206.0 / 994567},
+    {591459.0 / 1989134, 6239551.0 / 9945670, 374412.0 / 4972835},
+    {53769.0 / 1989134, 351524.0 / 4972835, 4929758.0 / 4972835}};
+constexpr double xyzToLinearA98[3][3] = {
+    {1829569.0 / 896150, -506331.0 / 896150, -308931.0 / 896150},
+    {-851781.0 / 878810, 1648619.0 / 878810, 36519.0 / 878810},
+    {16779.0 / 1248040, -147721.0 / 1248040, 1266979.0 / 1248040}};
 constexpr double linearRec2020ToXyz[3][3] = {
-    {0.6369580483012914, 0.14461690358620832, 0.1688809751641721},
-    {0.2627002120112671, 0.6779980715188708, 0.05930171646986196},
-    {0.0, 0.028072693049087428, 1.060985057710791}};
+    {63426534.0 / 99577255, 20160776.0 / 139408157, 47086771.0 / 278816314},
+    {26158966.0 / 99577255, 472592308.0 / 697040785, 8267143.0 / 139408157},
+    {0.0, 19567812.0 / 697040785, 295819943.0 / 278816314}};
+constexpr double xyzToLinearRec2020[3][3] = {
+    {30757411.0 / 17917100, -6372589.0 / 17917100, -4539589.0 / 17917100},
+    {-19765991.0 / 29648200, 47925759.0 / 29648200, 467509.0 / 29648200},
+    {792561.0 / 44930125, -1921689.0 / 44930125, 42328811.0 / 44930125}};
+constexpr double linearProphotoToXyzD50[3][3] = {
+    {0.79776664490064230, 0.13518129740053308, 0.03134773412839220},
+    {0.28807482881940130, 0.71183523424187300, 0.00008993693872564},
+    {0.0, 0.0, 0.82510460251046020}};
+constexpr double xyzD50ToLinearProphoto[3][3] = {
+    {1.34578688164715830, -0.25557208737979464, -0.05110186497554526},
+    {-0.54463070512490190, 1.50824774284514680, 0.02052744743642139},
+    {0.0, 0.0, 1.21196754563894520}};
 constexpr double d50ToD65[3][3] = {
-    {0.9554734527042182, -0.023098536874261423, 0.0632593086610217},
-    {-0.028369706963208136, 1.0099954580058226, 0.021041398966943008},
-    {0.012314001688319899, -0.020507696433477912, 1.3303659366080753}};
-constexpr double xyzToLms[3][3] = {{0.8190224432164319, 0.3619062562801221, -0.12887378261216414},
-                                   {0.0329836671980271, 0.9292868468965546, 0.03614466816999844},
-                                   {0.048177199566046255, 0.26423952494422764, 0.6335478258136937}};
-constexpr double lmsToXyz[3][3] = {{1.2268798733741557, -0.5578149965554813, 0.28139105017721583},
-                                   {-0.04057576262431372, 1.1122868293970594, -0.07171106666151701},
-                                   {-0.07637294974672142, -0.4214933239627914, 1.5869240244272418}};
-constexpr double oklabToLms[3][3] = {
-    {0.99999999845051981432, 0.39633779217376785678, 0.21580375806075880339},
-    {1.0000000088817607767, -0.1055613423236563494, -0.063854174771705903402},
-    {1.0000000546724109177, -0.089484182094965759684, -1.2914855378640917399}};
+    {0.955473421488075, -0.02309845494876471, 0.06325924320057072},
+    {-0.0283697093338637, 1.0099953980813041, 0.021041441191917323},
+    {0.012314014864481998, -0.020507649298898964, 1.330365926242124}};
+constexpr double d65ToD50[3][3] = {
+    {1.0479297925449969, 0.022946870601609652, -0.05019226628920524},
+    {0.02962780877005599, 0.9904344267538799, -0.017073799063418826},
+    {-0.009243040646204504, 0.015055191490298152, 0.7518742814281371}};
+constexpr double xyzToLms[3][3] = {{0.8190224379967030, 0.3619062600528904, -0.1288737815209879},
+                                   {0.0329836539323885, 0.9292868615863434, 0.0361446663506424},
+                                   {0.0481771893596242, 0.2642395317527308, 0.6335478284694309}};
+constexpr double lmsRootsToOklab[3][3] = {
+    {0.2104542683093140, 0.7936177747023054, -0.0040720430116193},
+    {1.9779985324311684, -2.4285922420485799, 0.4505937096174110},
+    {0.0259040424655478, 0.7827717124575296, -0.8086757549230774}};
+constexpr double oklabToLmsRoots[3][3] = {{1.0, 0.3963377773761749, 0.2158037573099136},
+                                          {1.0, -0.1055613458156586, -0.0638541728258133},
+                                          {1.0, -0.0894841775298119, -1.2914855480194092}};
+constexpr double lmsToXyz[3][3] = {{1.2268798758459243, -0.5578149944602171, 0.2813910456659647},
+                                   {-0.0405757452148008, 1.1122868032803170, -0.0717110580655164},
+                                   {-0.0763729366746601, -0.4214933324022432, 1.5869240198367816}};
 const Triple d50White{0.3457 / 0.3585, 1.0, (1.0 - 0.3457 - 0.3585) / 0.3585};
-
-// The sRGB transfer curve and its inverse, extended to negative values by reflection.
-double srgbToLinear(double value)
-{
-    const double magnitude = std::abs(value);
-    if (magnitude <= 0.04045)
-        return value / 12.92;
-    return std::copysign(std::pow((magnitude + 0.055) / 1.055, 2.4), value);
-}
-
-double linearToSrgb(double value)
-{
-    const double magnitude = std::abs(value);
-    if (magnitude <= 0.0031308)
-        return 12.92 * value;
-    return std::copysign(1.055 * std::pow(magnitude, 1 / 2.4) - 0.055, value);
-}
 
 Triple each(const Triple &v, double (*f)(double))
 {
     return {f(v[0]), f(v[1]), f(v[2])};
 }
 
+// The transfer curves, each extended to negative values by reflection.
+double signedPower(double value, double exponent)
+{
+    return std::copysign(std::pow(std::abs(value), exponent), value);
+}
+
+double srgbToLinear(double value)
+{
+    if (std::abs(value) <= 0.04045)
+        return value / 12.92;
+    return std::copysign(std::pow((std::abs(value) + 0.055) / 1.055, 2.4), value);
+}
+
+double linearToSrgb(double value)
+{
+    if (std::abs(value) <= 0.0031308)
+        return 12.92 * value;
+    return std::copysign(1.055 * std::pow(std::abs(value), 1 / 2.4) - 0.055, value);
+}
+
+double a98ToLinear(double value)
+{
+    return signedPower(value, 563.0 / 256);
+}
+
+double linearToA98(double value)
+{
+    return signedPower(value, 256.0 / 563);
+}
+
+double prophotoToLinear(double value)
+{
+    return std::abs(value) <= 16.0 / 512 ? value / 16 : signedPower(value, 1.8);
+}
+
+double linearToProphoto(double value)
+{
+    return std::abs(value) >= 1.0 / 512 ? signedPower(value, 1 / 1.8) : 16 * value;
+}
+
+constexpr double rec2020Alpha = 1.09929682680944, rec2020Beta = 0.018053968510807;
+
+double rec2020ToLinear(double value)
+{
+    if (std::abs(value) < rec2020Beta * 4.5)
+        return value / 4.5;
+    return std::copysign(std::pow((std::abs(value) + rec2020Alpha - 1) / rec2020Alpha, 1 / 0.45),
+                         value);
+}
+
+double linearToRec2020(double value)
+{
+    if (std::abs(value) <= rec2020Beta)
+        return 4.5 * value;
+    return std::copysign(rec2020Alpha * std::pow(std::abs(value), 0.45) - (rec2020Alpha - 1),
+                         value);
+}
+
 Triple fromPolar(const Triple &lch)
 {
-    const double hue = lch[2] * pi / 180;
+    const double hue = std::isnan(lch[2]) ? 0 : lch[2] * pi / 180;
     return {lch[0], lch[1] * std::cos(hue), lch[1] * std::sin(hue)};
 }
 
+// With the hue powerless at a chroma no greater than the given one.
+Triple toPolar(const Triple &lab, double achromatic)
+{
+    const double chroma = std::hypot(lab[1], lab[2]);
+    double hue = std::atan2(lab[2], lab[1]) * 180 / pi;
+    if (hue < 0)
+        hue += 360;
+    return {lab[0], chroma, chroma <= achromatic ? std::nan("") : hue};
+}
+
+constexpr double labKappa = 24389.0 / 27, labEpsilon = 216.0 / 24389;
+
 Triple labToXyzD50(const Triple &lab)
 {
-    constexpr double kappa = 24389.0 / 27, epsilon = 216.0 / 24389;
     const double f1 = (lab[0] + 16) / 116, f0 = lab[1] / 500 + f1, f2 = f1 - lab[2] / 200;
-    const Triple xyz{std::pow(f0, 3) > epsilon ? std::pow(f0, 3) : (116 * f0 - 16) / kappa,
-                     lab[0] > kappa * epsilon ? std::pow(f1, 3) : lab[0] / kappa,
-                     std::pow(f2, 3) > epsilon ? std::pow(f2, 3) : (116 * f2 - 16) / kappa};
+    const Triple xyz{std::pow(f0, 3) > labEpsilon ? std::pow(f0, 3) : (116 * f0 - 16) / labKappa,
+                     lab[0] > labKappa * labEpsilon ? std::pow(f1, 3) : lab[0] / labKappa,
+                     std::pow(f2, 3) > labEpsilon ? std::pow(f2, 3) : (116 * f2 - 16) / labKappa};
     return {xyz[0] * d50White[0], xyz[1] * d50White[1], xyz[2] * d50White[2]};
+}
+
+Triple xyzD50ToLab(const Triple &xyz)
+{
+    Triple f{};
+    for (int i = 0; i < 3; ++i) {
+        const double scaled = xyz[i] / d50White[i];
+        f[i] = scaled > labEpsilon ? std::cbrt(scaled) : (labKappa * scaled + 16) / 116;
+    }
+    return {116 * f[1] - 16, 500 * (f[0] - f[1]), 200 * (f[1] - f[2])};
 }
 
 Triple oklabToXyz(const Triple &oklab)
 {
-    Triple lms = times(oklabToLms, oklab);
+    Triple lms = times(oklabToLmsRoots, oklab);
     for (double &c : lms)
         c = c * c * c;
     return times(lmsToXyz, lms);
@@ -126,43 +208,91 @@ Triple xyzToOklab(const Triple &xyz)
     Triple lms = times(xyzToLms, xyz);
     for (double &c : lms)
         c = std::cbrt(c);
-    return times(ConeRootsToOklab, lms);
+    return times(lmsRootsToOklab, lms);
+}
+
+// HSL and HWB as CSS Color 4 converts them, from and to sRGB.
+Triple hslToSrgb(const Triple &hsl)
+{
+    const double hue = std::isnan(hsl[0]) ? 0 : std::fmod(hsl[0], 360) + (hsl[0] < 0 ? 360 : 0);
+    const auto f = [&](double n) {
+        const double k = std::fmod(n + hue / 30, 12);
+        const double a = hsl[1] * std::min(hsl[2], 1 - hsl[2]);
+        return hsl[2] - a * std::max(-1.0, std::min({k - 3, 9 - k, 1.0}));
+    };
+    return {f(0), f(8), f(4)};
+}
+
+Triple srgbToHsl(const Triple &rgb)
+{
+    const double max = std::max({rgb[0], rgb[1], rgb[2]}), min = std::min({rgb[0], rgb[1], rgb[2]});
+    const double lightness = (min + max) / 2, d = max - min;
+    double hue = std::nan(""), saturation = 0;
+    if (d != 0) {
+        saturation = lightness == 0 || lightness == 1
+                         ? 0
+                         : (max - lightness) / std::min(lightness, 1 - lightness);
+        if (max == rgb[0])
+            hue = (rgb[1] - rgb[2]) / d + (rgb[1] < rgb[2] ? 6 : 0);
+        else if (max == rgb[1])
+            hue = (rgb[2] - rgb[0]) / d + 2;
+        else
+            hue = (rgb[0] - rgb[1]) / d + 4;
+        hue *= 60;
+    }
+    // Colors far outside sRGB can come out with a saturation below zero.
+    if (saturation < 0) {
+        hue += 180;
+        saturation = -saturation;
+    }
+    if (hue >= 360)
+        hue -= 360;
+    return {hue, saturation, lightness};
+}
+
+Triple hwbToSrgb(const Triple &hwb)
+{
+    if (hwb[1] + hwb[2] >= 1) {
+        const double gray = hwb[1] / (hwb[1] + hwb[2]);
+        return {gray, gray, gray};
+    }
+    Triple rgb = hslToSrgb({hwb[0], 1, 0.5});
+    for (double &channel : rgb)
+        channel = channel * (1 - hwb[1] - hwb[2]) + hwb[1];
+    return rgb;
+}
+
+Triple srgbToHwb(const Triple &rgb)
+{
+    const double white = std::min({rgb[0], rgb[1], rgb[2]});
+    const double black = 1 - std::max({rgb[0], rgb[1], rgb[2]});
+    const double hue = white + black >= 1 ? std::nan("") : srgbToHsl(rgb)[0];
+    return {hue, white, black};
+}
+
+// The spaces by family: each converts within its family without going through XYZ.
+Triple toSrgb(ColorSpace space, const Triple &c)
+{
+    return space == ColorSpace::Hsl ? hslToSrgb(c) : space == ColorSpace::Hwb ? hwbToSrgb(c) : c;
 }
 
 Triple xyzD65(ColorSpace space, const Triple &c)
 {
-    const auto power = [](double exponent) {
-        return [exponent](double value) {
-            return std::copysign(std::pow(std::abs(value), exponent), value);
-        };
-    };
     switch (space) {
     case ColorSpace::Srgb:
-        return times(linearSrgbToXyz, each(c, srgbToLinear));
+    case ColorSpace::Hsl:
+    case ColorSpace::Hwb:
+        return times(linearSrgbToXyz, each(toSrgb(space, c), srgbToLinear));
     case ColorSpace::SrgbLinear:
         return times(linearSrgbToXyz, c);
     case ColorSpace::DisplayP3:
         return times(linearP3ToXyz, each(c, srgbToLinear));
-    case ColorSpace::A98Rgb: {
-        const auto f = power(563.0 / 256);
-        return times(linearA98ToXyz, {f(c[0]), f(c[1]), f(c[2])});
-    }
-    case ColorSpace::ProphotoRgb: {
-        Triple linear{};
-        for (int i = 0; i < 3; ++i)
-            linear[i] = std::abs(c[i]) <= 16.0 / 512 ? c[i] / 16 : power(1.8)(c[i]);
-        return times(d50ToD65, times(linearProphotoToXyzD50, linear));
-    }
-    case ColorSpace::Rec2020: {
-        constexpr double alpha = 1.09929682680944, beta = 0.018053968510807;
-        Triple linear{};
-        for (int i = 0; i < 3; ++i)
-            linear[i] =
-                std::abs(c[i]) < beta * 4.5
-                    ? c[i] / 4.5
-                    : std::copysign(std::pow((std::abs(c[i]) + alpha - 1) / alpha, 1 / 0.45), c[i]);
-        return times(linearRec2020ToXyz, linear);
-    }
+    case ColorSpace::A98Rgb:
+        return times(linearA98ToXyz, each(c, a98ToLinear));
+    case ColorSpace::ProphotoRgb:
+        return times(d50ToD65, times(linearProphotoToXyzD50, each(c, prophotoToLinear)));
+    case ColorSpace::Rec2020:
+        return times(linearRec2020ToXyz, each(c, rec2020ToLinear));
     case ColorSpace::XyzD50:
         return times(d50ToD65, c);
     case ColorSpace::XyzD65:
@@ -179,78 +309,81 @@ Triple xyzD65(ColorSpace space, const Triple &c)
     return c;
 }
 
-Triple clip(const Triple &srgb)
+// CSS Color 4's thresholds below which a chroma has no hue.
+constexpr double lchAchromatic = 0.0015, oklchAchromatic = 0.000004;
+
+Triple fromSrgb(ColorSpace space, const Triple &rgb)
 {
-    return {std::clamp(srgb[0], 0.0, 1.0), std::clamp(srgb[1], 0.0, 1.0),
-            std::clamp(srgb[2], 0.0, 1.0)};
+    return space == ColorSpace::Hsl   ? srgbToHsl(rgb)
+           : space == ColorSpace::Hwb ? srgbToHwb(rgb)
+                                      : rgb;
 }
 
-Triple srgbOfOklch(const Triple &oklch)
+Triple fromXyzD65(ColorSpace space, const Triple &xyz)
 {
-    return each(times(xyzToLinearSrgb, oklabToXyz(fromPolar(oklch))), linearToSrgb);
+    switch (space) {
+    case ColorSpace::Srgb:
+    case ColorSpace::Hsl:
+    case ColorSpace::Hwb:
+        return fromSrgb(space, each(times(xyzToLinearSrgb, xyz), linearToSrgb));
+    case ColorSpace::SrgbLinear:
+        return times(xyzToLinearSrgb, xyz);
+    case ColorSpace::DisplayP3:
+        return each(times(xyzToLinearP3, xyz), linearToSrgb);
+    case ColorSpace::A98Rgb:
+        return each(times(xyzToLinearA98, xyz), linearToA98);
+    case ColorSpace::ProphotoRgb:
+        return each(times(xyzD50ToLinearProphoto, times(d65ToD50, xyz)), linearToProphoto);
+    case ColorSpace::Rec2020:
+        return each(times(xyzToLinearRec2020, xyz), linearToRec2020);
+    case ColorSpace::XyzD50:
+        return times(d65ToD50, xyz);
+    case ColorSpace::XyzD65:
+        return xyz;
+    case ColorSpace::Lab:
+        return xyzD50ToLab(times(d65ToD50, xyz));
+    case ColorSpace::Lch:
+        return toPolar(xyzD50ToLab(times(d65ToD50, xyz)), lchAchromatic);
+    case ColorSpace::Oklab:
+        return xyzToOklab(xyz);
+    case ColorSpace::Oklch:
+        return toPolar(xyzToOklab(xyz), oklchAchromatic);
+    }
+    return xyz;
 }
 
-double deltaEOK(const Triple &srgbA, const Triple &oklchB)
+bool isSrgbFamily(ColorSpace space)
 {
-    const Triple a = xyzToOklab(times(linearSrgbToXyz, each(srgbA, srgbToLinear)));
-    const Triple b = fromPolar(oklchB);
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                     (a[2] - b[2]) * (a[2] - b[2]));
-}
-
-bool isFinite(const Triple &v)
-{
-    return std::all_of(v.begin(), v.end(), [](double c) { return std::isfinite(c); });
-}
-
-bool inGamut(const Triple &srgb)
-{
-    constexpr double slack = 1e-6;
-    return std::all_of(srgb.begin(), srgb.end(),
-                       [](double c) { return c >= -slack && c <= 1 + slack; });
+    return space == ColorSpace::Srgb || space == ColorSpace::Hsl || space == ColorSpace::Hwb;
 }
 } // namespace
 
-Triple SrgbInGamut(ColorSpace space, const Triple &coordinates)
+int HueIndex(ColorSpace space)
 {
-    const Triple xyz = xyzD65(space, coordinates);
-    const Triple srgb = each(times(xyzToLinearSrgb, xyz), linearToSrgb);
-    // Finite channels mean finite XYZ, and so a finite chroma for the search below.
-    if (!isFinite(srgb))
-        return srgb;
-    if (inGamut(srgb))
-        return clip(srgb);
-    // CSS Color 4's gamut mapping, a binary search on OKLCh chroma.
-    const Triple oklab = xyzToOklab(xyz);
-    const double hue = std::atan2(oklab[2], oklab[1]) * 180 / pi;
-    Triple current{oklab[0], std::hypot(oklab[1], oklab[2]), hue};
-    if (current[0] >= 1)
-        return {1, 1, 1};
-    if (current[0] <= 0)
-        return {0, 0, 0};
-    constexpr double jnd = 0.02, epsilon = 0.0001;
-    Triple clipped = clip(srgbOfOklch(current));
-    if (deltaEOK(clipped, current) < jnd)
-        return clipped;
-    double minimum = 0, maximum = current[1];
-    bool minimumInGamut = true;
-    while (maximum - minimum > epsilon) {
-        current[1] = (minimum + maximum) / 2;
-        const Triple candidate = srgbOfOklch(current);
-        if (minimumInGamut && inGamut(candidate)) {
-            minimum = current[1];
-            continue;
-        }
-        clipped = clip(candidate);
-        const double e = deltaEOK(clipped, current);
-        if (e < jnd) {
-            if (jnd - e < epsilon)
-                return clipped;
-            minimumInGamut = false;
-            minimum = current[1];
-        } else {
-            maximum = current[1];
-        }
+    switch (space) {
+    case ColorSpace::Hsl:
+    case ColorSpace::Hwb:
+        return 0;
+    case ColorSpace::Lch:
+    case ColorSpace::Oklch:
+        return 2;
+    default:
+        return -1;
     }
-    return clipped;
+}
+
+Triple ConvertColor(ColorSpace from, ColorSpace to, const Triple &coordinates)
+{
+    if (from == to)
+        return coordinates;
+    if (isSrgbFamily(from) && isSrgbFamily(to))
+        return fromSrgb(to, toSrgb(from, coordinates));
+    if (from == ColorSpace::Lab && to == ColorSpace::Lch)
+        return toPolar(coordinates, lchAchromatic);
+    if (from == ColorSpace::Oklab && to == ColorSpace::Oklch)
+        return toPolar(coordinates, oklchAchromatic);
+    if ((from == ColorSpace::Lch && to == ColorSpace::Lab) ||
+        (from == ColorSpace::Oklch && to == ColorSpace::Oklab))
+        return fromPolar(coordinates);
+    return fromXyzD65(to, xyzD65(from, coordinates));
 }

@@ -21,9 +21,9 @@ Triple ConeRoots(const Triple &linearSrgb);
 Triple OklabFromConeRoots(const Triple &coneRoots);
 Triple OklabFromLinearSrgb(const Triple &linearSrgb);
 
-// The color spaces that CSS Color 4 names beside sRGB: their coordinates as CSS writes them (Lab
-// lightness 0 to 100, OKLab lightness 0 to 1, hues in degrees, RGB spaces 0 to 1, XYZ with white
-// at Y = 1).
+// The color spaces of CSS: their coordinates as CSS computes them (RGB spaces 0 to 1, hues in
+// degrees, HSL saturation and lightness and HWB whiteness and blackness 0 to 1, Lab lightness 0 to
+// 100, OKLab lightness 0 to 1, XYZ with white at Y = 1).
 enum class ColorSpace {
     Srgb,
     SrgbLinear,
@@ -36,12 +36,15 @@ enum class ColorSpace {
     Lab,
     Lch,
     Oklab,
-    Oklch
+    Oklch,
+    Hsl,
+    Hwb
 };
 
-// A color given in a space, as sRGB from 0 to 1, in double precision with the conversions that
-// CSS Color 4 publishes. A color outside the sRGB gamut is first brought into it as CSS Color 4
-// maps colors: its OKLCh chroma lowered until clipping it changes it by less than a just
-// noticeable difference (0.02 in OKLab). A color too far out for double precision gives channels
-// that are no finite numbers.
-Triple SrgbInGamut(ColorSpace space, const Triple &coordinates);
+// The index of a space's hue, or -1 for a space without one.
+int HueIndex(ColorSpace space);
+
+// A color's coordinates in another space, in double precision with CSS Color 4's conversions and
+// matrices, nothing clipped. A hue that is powerless, the color having no chroma to speak of, is
+// no number (NaN).
+Triple ConvertColor(ColorSpace from, ColorSpace to, const Triple &coordinates);

@@ -8,6 +8,18 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+CssColor exactColor(const RGBComponents &rgb, const Rational &alpha)
+{
+    CssColor color;
+    color.exact = ExactSrgb{};
+    for (int i = 0; i < 3; ++i) {
+        (*color.exact)[i] = Rational(rgb[i]) / Rational(255);
+        color.coordinates[i] = rgb[i] / 255.0;
+    }
+    color.alpha = alpha;
+    return color;
+}
+
 // Three or six digits of color, each of three then counting twice ("#F80" is "#FF8800"), and with
 // four or eight, an alpha last.
 std::optional<CssColor> readHex(QStringView digits)
@@ -28,7 +40,7 @@ std::optional<CssColor> readHex(QStringView digits)
         if (width == 1)
             values[i] *= 17;
     }
-    return CssColor{{values[0], values[1], values[2]}, values[3] == 255};
+    return exactColor({values[0], values[1], values[2]}, Rational(values[3]) / Rational(255));
 }
 
 // A keyword short enough to name a color or a system color, in lower case: CSS keywords are
@@ -60,10 +72,14 @@ std::optional<TokenSpan> single(TokenSpan value)
     return value;
 }
 
-std::optional<CssColor> colorOf(TokenSpan value)
+// Colors inside colors (mixes of mixes, relative colors of relative colors) nest a few levels
+// deep; deeper is no page's, and would only wear the stack down.
+constexpr int deepest = 32;
+
+std::optional<CssColor> colorOf(TokenSpan value, int depth)
 {
     const std::optional<TokenSpan> only = single(value);
-    if (!only)
+    if (!only || depth > deepest)
         return std::nullopt;
     const TokenSpan item = *only;
     const Token &token = item.front();
@@ -77,43 +93,47 @@ std::optional<CssColor> colorOf(TokenSpan value)
     if (token.is(TokenType::Function)) {
         if (!item.back().is(TokenType::CloseParen) || item.size() < 2)
             return std::nullopt;
-        return ReadColorFunction(token, ComponentValues(item.subspan(1, item.size() - 2)));
+        return ReadColorFunction(token, item.subspan(1, item.size() - 2),
+                                 [depth](TokenSpan inner) { return colorOf(inner, depth + 1); });
     }
     if (!token.is(TokenType::Ident))
         return std::nullopt;
     if (token.isKeyword("transparent"_L1))
-        return CssColor{{0, 0, 0}, false};
+        return exactColor({0, 0, 0}, 0);
     if (const std::optional<RGBComponents> named = NamedCssColor(ShortKeyword(token.value).view()))
-        return CssColor{*named, true};
+        return exactColor(*named, 1);
     return std::nullopt;
 }
 
+// Whether a value names a color only on a page: a keyword such as currentColor or a system color,
+// alone or inside another color.
 bool dependsOnThePage(TokenSpan value)
 {
-    const std::optional<TokenSpan> only = single(value);
-    return only && only->front().is(TokenType::Ident) &&
-           DependsOnThePage(ShortKeyword(only->front().value).view());
+    return std::any_of(value.begin(), value.end(), [](const Token &token) {
+        return token.is(TokenType::Ident) && DependsOnThePage(ShortKeyword(token.value).view());
+    });
 }
 
-// How a value that the page computes is made, where it is made in one of the ways not read here.
-std::optional<QString> computedBy(TokenSpan value)
+bool madeWith(TokenSpan value, QLatin1StringView function)
 {
-    if (std::any_of(value.begin(), value.end(), [](const Token &token) {
-            return token.is(TokenType::Function) && token.isKeyword("calc"_L1);
-        }))
-        return u"calc()"_s;
-    const std::vector<TokenSpan> items = ComponentValues(value);
-    if (items.empty() || !items.front().front().is(TokenType::Function))
+    return std::any_of(value.begin(), value.end(), [function](const Token &token) {
+        return token.is(TokenType::Function) && token.isKeyword(function);
+    });
+}
+
+// Whether a value is an image rather than a color: a gradient, or one from a file.
+std::optional<QString> imageKind(TokenSpan value)
+{
+    const std::optional<TokenSpan> only = single(value);
+    if (!only)
         return std::nullopt;
-    const TokenSpan function = items.front();
-    if (function.front().isKeyword("color-mix"_L1))
-        return u"color-mix()"_s;
-    if (function.front().isKeyword("light-dark"_L1))
-        return u"light-dark()"_s;
-    const std::vector<TokenSpan> inside = ComponentValues(function.subspan(1));
-    if (!inside.empty() && inside.front().front().is(TokenType::Ident) &&
-        inside.front().front().isKeyword("from"_L1))
-        return u"a relative color"_s;
+    const Token &token = only->front();
+    if (token.is(TokenType::Function) && token.value.endsWith(u"gradient", Qt::CaseInsensitive))
+        return u"A gradient has no single color: paste one of its colors."_s;
+    if (token.is(TokenType::Url) || (token.is(TokenType::Function) &&
+                                     (token.isKeyword("url"_L1) || token.isKeyword("image"_L1) ||
+                                      token.isKeyword("image-set"_L1))))
+        return u"An image has no single color: paste a color."_s;
     return std::nullopt;
 }
 } // namespace
@@ -121,20 +141,23 @@ std::optional<QString> computedBy(TokenSpan value)
 std::optional<CssColor> ColorOfTokens(TokenSpan value, QStringView quoted)
 {
     try {
-        return colorOf(value);
+        return colorOf(value, 0);
     } catch (const ColorTooLarge &) {
         throw Exception(
             u"'%1' holds a number too large to work out its color."_s.arg(QuotedInput(quoted)));
     }
 }
 
-std::optional<CssColor> ReadCssColor(QStringView value)
+std::optional<ScreenColor> ReadCssColor(QStringView value)
 {
     const Tokens tokens = Tokenize(value);
     if (!tokens.balanced)
         return std::nullopt;
     try {
-        return colorOf(tokens.list);
+        const std::optional<CssColor> color = colorOf(tokens.list, 0);
+        if (!color)
+            return std::nullopt;
+        return OnScreen(*color);
     } catch (const ColorTooLarge &) {
         return std::nullopt;
     }
@@ -143,27 +166,38 @@ std::optional<CssColor> ReadCssColor(QStringView value)
 bool IsColorOnAPage(TokenSpan value)
 {
     try {
-        return colorOf(value) || dependsOnThePage(value) || computedBy(value);
+        return colorOf(value, 0) || dependsOnThePage(value) || madeWith(value, "light-dark"_L1);
     } catch (const ColorTooLarge &) {
         return true;
     }
 }
 
-RGBComponents OpaqueColor(TokenSpan value, QStringView quoted)
+bool IsImage(TokenSpan value)
+{
+    return imageKind(value).has_value();
+}
+
+ScreenColor PageColorOf(TokenSpan value, QStringView quoted)
 {
     const std::optional<CssColor> color = ColorOfTokens(value, quoted);
     if (!color) {
         if (dependsOnThePage(value))
             throw Exception(
                 u"'%1' depends on the page, so it names no color here."_s.arg(QuotedInput(quoted)));
-        if (const std::optional<QString> how = computedBy(value))
-            throw Exception(u"'%1' is a color made with %2, which is not read here."_s.arg(
-                QuotedInput(quoted), *how));
+        if (madeWith(value, "light-dark"_L1))
+            throw Exception(
+                u"'%1' is a color made with light-dark(), which is not read here."_s.arg(
+                    QuotedInput(quoted)));
+        if (const std::optional<QString> image = imageKind(value))
+            throw Exception(*image);
         NotAColor(quoted);
     }
-    if (!color->opaque)
-        Translucent(quoted);
-    return color->rgb;
+    try {
+        return OnScreen(*color);
+    } catch (const ColorTooLarge &) {
+        throw Exception(
+            u"'%1' holds a number too large to work out its color."_s.arg(QuotedInput(quoted)));
+    }
 }
 
 QString QuotedInput(QStringView text)
@@ -178,10 +212,4 @@ QString QuotedInput(QStringView text)
 void NotAColor(QStringView quoted)
 {
     throw Exception(u"'%1' is not a color code."_s.arg(QuotedInput(quoted)));
-}
-
-void Translucent(QStringView quoted)
-{
-    throw Exception(
-        u"'%1' is translucent, and a page color here is opaque."_s.arg(QuotedInput(quoted)));
 }

@@ -18,10 +18,19 @@ constexpr int deepest = 32;
 // sheet needs, far fewer than would keep the window waiting.
 constexpr qsizetype workBudget = 1'000'000;
 
-// A declaration that sets a page color, and the rule it is in.
+// Where a rule's declarations apply: its selector (none outside any rule), and the condition of
+// an at-rule around it that a plain page in the light scheme does not meet.
+struct Place
+{
+    std::size_t rule = 0;
+    TokenSpan selector;
+    QStringView condition;
+};
+
+// A declaration that sets a page color or defines a custom property, and where it stands.
 struct Declaration
 {
-    std::size_t rule;
+    Place place;
     QStringView name;
     TokenSpan value;
     QStringView written;
@@ -35,10 +44,14 @@ bool setsAPageColor(QStringView property)
 
 struct CustomProperty
 {
-    TokenSpan value;
-    QStringView written;
+    std::vector<Declaration> definitions;
+    // The definition taken, and a note where it is a conditional one.
+    Declaration taken;
+    QString note;
     enum { Unresolved, Resolving, Resolved } state = Unresolved;
     std::vector<Token> resolved;
+    // The notes of the conditional definitions that its value takes, its own included.
+    QStringList notes;
 };
 
 // A value without the blanks around it and without "!important".
@@ -65,9 +78,54 @@ bool holdsRules(const Token &atKeyword)
     return false;
 }
 
+// @media (prefers-color-scheme: dark), which a page in the light scheme does not meet.
+bool darkSchemeOnly(const Token &atKeyword, TokenSpan prelude)
+{
+    if (!atKeyword.isKeyword("media"_L1))
+        return false;
+    const auto ident = [&](QLatin1StringView name) {
+        return std::any_of(prelude.begin(), prelude.end(), [name](const Token &token) {
+            return token.is(TokenType::Ident) && token.isKeyword(name);
+        });
+    };
+    return ident("prefers-color-scheme"_L1) && ident("dark"_L1);
+}
+
 bool isCustomPropertyName(QStringView name)
 {
     return name.size() >= 2 && name[0] == u'-' && name[1] == u'-';
+}
+
+// The selectors of a list, each as written, without the blanks around it.
+std::vector<QStringView> selectorsOf(TokenSpan selector)
+{
+    std::vector<QStringView> parts;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= selector.size(); ++i) {
+        if (i < selector.size() && !selector[i].is(TokenType::Comma))
+            continue;
+        parts.push_back(SourceOf(TrimmedTokens(selector.subspan(start, i - start))));
+        start = i + 1;
+    }
+    return parts;
+}
+
+// Whether a definition applies to a plain page in the light scheme, as seen from the rule that
+// sets a page color: outside any rule, for the whole document, or in that rule itself.
+bool appliesToAPlainPage(const Place &place, const std::vector<QStringView> &colorRule)
+{
+    if (!place.condition.isEmpty())
+        return false;
+    if (place.selector.empty())
+        return true;
+    for (const QStringView selector : selectorsOf(place.selector)) {
+        for (const auto root : {":root"_L1, "html"_L1, "body"_L1, "*"_L1})
+            if (IsKeyword(selector, root))
+                return true;
+        if (std::find(colorRule.begin(), colorRule.end(), selector) != colorRule.end())
+            return true;
+    }
+    return false;
 }
 
 // The declarations of a style sheet that set page colors, and its custom properties. Rules are
@@ -83,7 +141,7 @@ public:
     // Their names in the order they are first defined.
     std::vector<QStringView> customNames;
 
-    void read(TokenSpan block, std::size_t rule, int depth)
+    void read(TokenSpan block, const Place &place, int depth)
     {
         if (depth > deepest)
             NotAColor(m_text);
@@ -105,17 +163,21 @@ public:
             end = std::min(end, block.size());
             if (end == block.size() || block[end].is(TokenType::Semicolon)) {
                 if (!first.is(TokenType::AtKeyword))
-                    declaration(block.subspan(i, end - i), rule);
+                    declaration(block.subspan(i, end - i), place);
                 i = end + 1;
                 continue;
             }
+            const TokenSpan prelude = TrimmedTokens(block.subspan(i, end - i));
             const TokenSpan inside = block.subspan(end + 1, block[end].span - 2);
             if (!first.is(TokenType::AtKeyword)) {
-                read(inside, ++m_rules, depth + 1);
+                read(inside, {++m_rules, prelude, place.condition}, depth + 1);
             } else if (holdsRules(first)) {
                 // The rules in it are the page's rules; declarations in it belong to the rule
                 // around it.
-                read(inside, rule, depth + 1);
+                Place within = place;
+                if (darkSchemeOnly(first, prelude))
+                    within.condition = SourceOf(prelude);
+                read(inside, within, depth + 1);
             }
             i = end + block[end].span;
         }
@@ -128,26 +190,47 @@ private:
         return !rest.empty() && rest.front().is(TokenType::Colon);
     }
 
-    void declaration(TokenSpan item, std::size_t rule)
+    void declaration(TokenSpan item, const Place &place)
     {
         if (!item.front().is(TokenType::Ident) || !startsDeclaration(item))
             NotAColor(m_text);
         const TokenSpan afterName = TrimmedTokens(item.subspan(1));
         const TokenSpan value = withoutImportant(afterName.subspan(1));
-        const Declaration found{rule, item.front().value, value, SourceOf(value)};
+        const Declaration found{place, item.front().value, value, SourceOf(value)};
         if (setsAPageColor(found.name))
             declarations.push_back(found);
         if (!isCustomPropertyName(found.name))
             return;
         if (!custom.contains(found.name))
             customNames.push_back(found.name);
-        custom[found.name] =
-            CustomProperty{found.value, found.written, CustomProperty::Unresolved, {}};
+        custom[found.name].definitions.push_back(found);
     }
 
     QStringView m_text;
     std::size_t m_rules = 0;
 };
+
+// Takes for each custom property its last definition that applies to a plain page, else its last
+// definition, with a note that names where that one applies.
+void takeDefinitions(QHash<QStringView, CustomProperty> &custom,
+                     const std::vector<QStringView> &colorRule)
+{
+    for (CustomProperty &property : custom) {
+        const auto plain = std::find_if(
+            property.definitions.rbegin(), property.definitions.rend(),
+            [&](const Declaration &d) { return appliesToAPlainPage(d.place, colorRule); });
+        if (plain != property.definitions.rend()) {
+            property.taken = *plain;
+            continue;
+        }
+        property.taken = property.definitions.back();
+        const Place &place = property.taken.place;
+        const QStringView where =
+            place.condition.isEmpty() ? SourceOf(place.selector) : place.condition;
+        property.note = u"%1 is defined only under %2, which a plain page does not match; it is "
+                        "taken from there."_s.arg(property.taken.name, QuotedInput(where));
+    }
+}
 
 // Puts the custom properties in for var(): each one once, remembered, and all together within
 // the budget of work.
@@ -156,23 +239,26 @@ class Variables
 public:
     explicit Variables(QHash<QStringView, CustomProperty> &custom) : m_custom(custom) {}
 
-    // The value with its variables put in, kept in the storage given where it has any.
-    TokenSpan resolve(TokenSpan value, QStringView written, std::vector<Token> &storage)
+    // The value with its variables put in, kept in the storage given where it has any, and the
+    // notes of the conditional definitions it takes.
+    TokenSpan resolve(TokenSpan value, QStringView written, std::vector<Token> &storage,
+                      QStringList &notes)
     {
         if (std::none_of(value.begin(), value.end(), isVar))
             return value;
         m_quoted = written;
         storage.clear();
-        substitute(value, written, 0, storage);
+        substitute(value, written, 0, storage, notes);
         PairBlocks(storage);
         return storage;
     }
 
-    std::vector<Token> resolveProperty(QStringView name)
+    std::vector<Token> resolveProperty(QStringView name, QStringList &notes)
     {
         CustomProperty &custom = m_custom[name];
-        m_quoted = custom.written;
+        m_quoted = custom.taken.written;
         std::vector<Token> resolved = property(custom, 0);
+        notes = custom.notes;
         PairBlocks(resolved);
         return resolved;
     }
@@ -196,13 +282,17 @@ private:
     {
         if (custom.state == CustomProperty::Unresolved) {
             custom.state = CustomProperty::Resolving;
-            substitute(custom.value, custom.written, depth, custom.resolved);
+            if (!custom.note.isEmpty())
+                custom.notes << custom.note;
+            substitute(custom.taken.value, custom.taken.written, depth, custom.resolved,
+                       custom.notes);
             custom.state = CustomProperty::Resolved;
         }
         return custom.resolved;
     }
 
-    void substitute(TokenSpan value, QStringView written, int depth, std::vector<Token> &into)
+    void substitute(TokenSpan value, QStringView written, int depth, std::vector<Token> &into,
+                    QStringList &notes)
     {
         if (depth > deepest)
             throw Exception(u"'%1' nests its variables too deeply."_s.arg(QuotedInput(m_quoted)));
@@ -230,8 +320,11 @@ private:
                 const std::vector<Token> &tokens = property(*found, depth + 1);
                 spend(qsizetype(tokens.size()));
                 into.insert(into.end(), tokens.begin(), tokens.end());
+                for (const QString &note : found->notes)
+                    if (!notes.contains(note))
+                        notes << note;
             } else if (!rest.empty()) {
-                substitute(TrimmedTokens(rest.subspan(1)), written, depth + 1, into);
+                substitute(TrimmedTokens(rest.subspan(1)), written, depth + 1, into, notes);
             } else {
                 throw Exception(u"'%1' uses %2, which the text does not define."_s.arg(
                     QuotedInput(written), name));
@@ -248,73 +341,86 @@ private:
 
 // The color that the background shorthand sets: the one among the values of its last layer, which
 // may also hold an image, its position, size, repetition and the like. A background without a
-// color is transparent.
-RGBComponents backgroundColor(TokenSpan value, QStringView written)
+// color is transparent, unless it is all images, which have no single color.
+ScreenColor backgroundColor(TokenSpan value, QStringView written)
 {
+    const std::vector<TokenSpan> items = ComponentValues(value);
     std::vector<TokenSpan> lastLayer;
-    bool oneLayer = true;
-    for (const TokenSpan item : ComponentValues(value)) {
-        if (item.front().is(TokenType::Comma)) {
+    for (const TokenSpan item : items) {
+        if (item.front().is(TokenType::Comma))
             lastLayer.clear();
-            oneLayer = false;
-        } else {
+        else
             lastLayer.push_back(item);
-        }
     }
-    if (oneLayer && lastLayer.size() == 1)
-        return OpaqueColor(lastLayer.front(), written);
+    if (items.size() == 1 && !IsImage(items.front()) &&
+        !(items.front().front().is(TokenType::Ident) && items.front().front().isKeyword("none"_L1)))
+        return PageColorOf(items.front(), written);
     for (const TokenSpan item : lastLayer)
         if (IsColorOnAPage(item))
-            return OpaqueColor(item, written);
-    Translucent(written);
+            return PageColorOf(item, written);
+    for (const TokenSpan item : items)
+        if (IsImage(item))
+            PageColorOf(item, written);
+    return ScreenColor{{0, 0, 0}, 0, false};
+}
+
+PastedColor pasted(const ScreenColor &color, QStringView written, const QStringList &notes)
+{
+    return PastedColor{color, written.toString(), notes};
 }
 
 PageColors readStyleSheet(TokenSpan tokens, QStringView text)
 {
     StyleSheet sheet(text);
-    sheet.read(tokens, 0, 0);
-    Variables variables(sheet.custom);
+    sheet.read(tokens, {}, 0);
     // In the order the rules begin, each rule's in the order written; a nested rule can come
     // between two of the rule around it.
-    const auto byRule = [](const Declaration &a, const Declaration &b) { return a.rule < b.rule; };
+    const auto byRule = [](const Declaration &a, const Declaration &b) {
+        return a.place.rule < b.place.rule;
+    };
     if (!std::is_sorted(sheet.declarations.begin(), sheet.declarations.end(), byRule))
         std::stable_sort(sheet.declarations.begin(), sheet.declarations.end(), byRule);
-    std::optional<PageColors> found;
-    std::vector<Token> storage;
-    for (auto rule = sheet.declarations.begin(); rule != sheet.declarations.end();) {
-        PageColors colors;
-        auto declaration = rule;
-        for (; declaration != sheet.declarations.end() && declaration->rule == rule->rule;
-             ++declaration) {
-            const TokenSpan value =
-                variables.resolve(declaration->value, declaration->written, storage);
-            if (IsKeyword(declaration->name, "color"_L1))
-                colors.text = OpaqueColor(value, declaration->written);
-            else if (IsKeyword(declaration->name, "background"_L1))
-                colors.background = backgroundColor(value, declaration->written);
-            else
-                colors.background = OpaqueColor(value, declaration->written);
-        }
-        rule = declaration;
-        if (found)
+    for (const Declaration &declaration : sheet.declarations)
+        if (declaration.place.rule != sheet.declarations.front().place.rule)
             throw Exception(
                 u"'%1' has more than one rule that sets a page color: paste one rule."_s.arg(
                     QuotedInput(text)));
-        found = colors;
+    const std::vector<QStringView> colorRule =
+        sheet.declarations.empty() ? std::vector<QStringView>()
+                                   : selectorsOf(sheet.declarations.front().place.selector);
+    takeDefinitions(sheet.custom, colorRule);
+    Variables variables(sheet.custom);
+    std::vector<Token> storage;
+    if (!sheet.declarations.empty()) {
+        PageColors colors;
+        for (const Declaration &declaration : sheet.declarations) {
+            QStringList notes;
+            const TokenSpan value =
+                variables.resolve(declaration.value, declaration.written, storage, notes);
+            if (IsKeyword(declaration.name, "color"_L1))
+                colors.text =
+                    pasted(PageColorOf(value, declaration.written), declaration.written, notes);
+            else if (IsKeyword(declaration.name, "background"_L1))
+                colors.background =
+                    pasted(backgroundColor(value, declaration.written), declaration.written, notes);
+            else
+                colors.background =
+                    pasted(PageColorOf(value, declaration.written), declaration.written, notes);
+        }
+        return colors;
     }
-    if (found)
-        return *found;
 
     // Colors defined only as custom properties, as design tokens and Tailwind's palette hold them.
-    std::optional<RGBComponents> only;
+    std::optional<PastedColor> only;
     for (const QStringView name : sheet.customNames) {
-        const QStringView written = sheet.custom[name].written;
-        const std::vector<Token> value = variables.resolveProperty(name);
+        const QStringView written = sheet.custom[name].taken.written;
+        QStringList notes;
+        const std::vector<Token> value = variables.resolveProperty(name, notes);
         if (!ColorOfTokens(value, written))
             continue;
         if (only)
             throw Exception(u"'%1' names more than one color: paste one."_s.arg(QuotedInput(text)));
-        only = OpaqueColor(value, written);
+        only = pasted(PageColorOf(value, written), written, notes);
     }
     if (!only)
         NotAColor(text);
@@ -323,15 +429,17 @@ PageColors readStyleSheet(TokenSpan tokens, QStringView text)
     return colors;
 }
 
-// Both ends of a pasted text: blanks, control characters and any other space a page may carry.
+// Blanks, control characters and any other space a page may carry, the no-break space among them.
+bool isBlank(QChar c)
+{
+    return c.unicode() <= 32 || c.category() == QChar::Other_Control || c.isSpace();
+}
+
 QStringView trimPasted(QStringView text)
 {
-    const auto outer = [](QChar c) {
-        return c.unicode() <= 32 || c.category() == QChar::Other_Control || c.isSpace();
-    };
-    while (!text.isEmpty() && outer(text.front()))
+    while (!text.isEmpty() && isBlank(text.front()))
         text = text.sliced(1);
-    while (!text.isEmpty() && outer(text.back()))
+    while (!text.isEmpty() && isBlank(text.back()))
         text.chop(1);
     return text;
 }
@@ -355,6 +463,13 @@ PageColors ReadPageColors(const QString &text)
     if (trimmed.size() >= 2 && (trimmed.front() == u'"' || trimmed.front() == u'\'') &&
         trimmed.back() == trimmed.front())
         trimmed = trimPasted(trimmed.sliced(1, trimmed.size() - 2));
+    // A no-break space, as copied from a web page, is a blank like any other.
+    QString blanked;
+    if (trimmed.contains(u'\u00A0')) {
+        blanked = trimmed.toString();
+        blanked.replace(u'\u00A0', u' ');
+        trimmed = blanked;
+    }
     const Tokens tokens = Tokenize(trimmed);
     if (!tokens.balanced)
         NotAColor(trimmed);
@@ -364,7 +479,8 @@ PageColors ReadPageColors(const QString &text)
     TokenSpan value = all;
     if (!value.empty() && value.back().is(TokenType::Semicolon))
         value = value.first(value.size() - 1);
+    value = withoutImportant(value);
     PageColors colors;
-    colors.chosen = OpaqueColor(withoutImportant(value), trimmed);
+    colors.chosen = pasted(PageColorOf(value, trimmed), SourceOf(value), {});
     return colors;
 }

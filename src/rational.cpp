@@ -241,6 +241,17 @@ BigInteger Rational::floor() const
     return quotient * m_denominator == numerator ? -quotient : -(quotient + 1);
 }
 
+double Rational::toDouble() const
+{
+    if (m_numerator == BigInteger(0))
+        return 0;
+    // Scaled by a power of two to between 2^60 and 2^62, which a 64-bit integer holds whole.
+    const int shift = 61 - (m_numerator.bitLength() - m_denominator.bitLength());
+    const Rational power = Rational::whole(BigInteger::powerOfTwo(std::abs(shift)));
+    const Rational scaled = shift >= 0 ? *this * power : *this / power;
+    return std::ldexp(double(scaled.floor().toInt64()), -shift);
+}
+
 namespace {
 bool isDigit(QChar c)
 {

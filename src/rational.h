@@ -58,6 +58,8 @@ public:
     BigInteger floor() const;
     // The nearest whole number, halves up.
     BigInteger roundHalfUp() const { return (*this + Rational(1) / Rational(2)).floor(); }
+    // The value as a double, to within a unit in its last place.
+    double toDouble() const;
 
 private:
     Rational(BigInteger numerator, BigInteger denominator);

@@ -6,6 +6,7 @@
 #include "colortransfer.h"
 #include "contrast.h"
 #include "controls.h"
+#include "pagecolors.h"
 #include "passingcolor.h"
 #include "screenpicker.h"
 
@@ -213,16 +214,17 @@ void TTintor::ShowOnControls(const RGBComponents &chosen)
     }
 }
 
-// A declaration names the color it sets; a color alone goes to the chosen one.
+// A declaration names the color it sets; a color alone goes to the chosen one. What a screen
+// shows of each is stored, and what it was written as is noted for the verdict.
 void TTintor::ApplyColors(const PageColors &colors)
 {
-    const bool background = ui.BGCheck->isChecked();
-    if (const auto chosen = colors.chosen ? colors.chosen
-                            : background  ? colors.background
-                                          : colors.text)
-        StoreColor(background, *chosen);
-    if (const auto other = background ? colors.text : colors.background)
-        StoreColor(!background, *other);
+    const PaintedColors painted = PaintPageColors(colors, ui.BGCheck->isChecked(), BGRGB);
+    for (const bool background : {true, false}) {
+        if (const auto &color = background ? painted.background : painted.text) {
+            StoreColor(background, color->color);
+            m_notes[background] = {background ? BGRGB : FGRGB, color->notes};
+        }
+    }
     ShowVerdict();
 }
 
@@ -250,7 +252,12 @@ void TTintor::PasteColor()
 void TTintor::ShowVerdict()
 {
     const QStringList lines = ContrastVerdictLines(FGRGB, BGRGB);
-    const QString verdict = lines.join(u'\n');
+    // Notes on pasted colors follow the verdict's own first line, so the tip stays plain text.
+    QStringList noted = lines;
+    for (const bool background : {true, false})
+        if (m_notes[background].color == (background ? BGRGB : FGRGB))
+            noted << m_notes[background].notes;
+    const QString verdict = noted.join(u'\n');
     ui.BColor->setToolTip(verdict);
     ui.FColor->setToolTip(verdict);
     ui.BColor->setAccessibleDescription(verdict);

@@ -107,4 +107,12 @@ private:
     std::function<ScreenPicker *(QWidget *)> m_newPicker;
     QPointer<ScreenPicker> m_picker;
     std::optional<Showing> m_beforePick;
+    // What the verdict says of a pasted or dropped color, background first, for as long as that
+    // color is the one stored.
+    struct Notes
+    {
+        RGBComponents color{-1, -1, -1};
+        QStringList notes;
+    };
+    std::array<Notes, 2> m_notes;
 };

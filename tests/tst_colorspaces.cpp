@@ -1,5 +1,6 @@
 #include "colorspaces.h"
 #include "contrast.h"
+#include "csscolorfunctions.h"
 
 #include <QTest>
 
@@ -79,8 +80,8 @@ void ColorSpacesTest::channelOfAFraction()
     QCOMPARE(ChannelOf(fraction).value_or(-1), channel);
 }
 
-// Whatever a space is given, huge, tiny or no number at all, it answers, and the channels it gives
-// are fractions of 0 to 1, or not all finite numbers, which no channel is made of.
+// Whatever a space is given, huge, tiny or no number at all, it answers: channels that are
+// fractions of 0 to 1, or a color too large to work out.
 void ColorSpacesTest::extremeCoordinatesGiveChannelsInRangeOrNone()
 {
     const double extremes[] = {0,
@@ -96,23 +97,28 @@ void ColorSpacesTest::extremeCoordinatesGiveChannelsInRangeOrNone()
                                -std::numeric_limits<double>::infinity(),
                                std::numeric_limits<double>::quiet_NaN()};
     int finite = 0, none = 0;
-    for (int space = int(ColorSpace::Srgb); space <= int(ColorSpace::Oklch); ++space) {
+    for (int space = int(ColorSpace::Srgb); space <= int(ColorSpace::Hwb); ++space) {
         for (const double extreme : extremes) {
             for (int at = 0; at < 3; ++at) {
                 Triple coordinates{0.5, 0.1, 0.1};
                 coordinates[at] = extreme;
-                const Triple srgb = SrgbInGamut(ColorSpace(space), coordinates);
-                const bool allFinite = std::all_of(srgb.begin(), srgb.end(),
-                                                   [](double c) { return std::isfinite(c); });
-                for (const double channel : srgb) {
-                    QVERIFY2(!allFinite || (channel >= 0 && channel <= 1),
-                             qPrintable(QStringLiteral("space %1, %2 at %3 gives %4")
-                                            .arg(space)
-                                            .arg(extreme)
-                                            .arg(at)
-                                            .arg(channel)));
+                CssColor color;
+                color.space = ColorSpace(space);
+                color.coordinates = coordinates;
+                try {
+                    const ScreenColor screen = OnScreen(color);
+                    for (const Rational &channel : screen.channels) {
+                        QVERIFY2(channel >= Rational(0) && channel <= Rational(1),
+                                 qPrintable(QStringLiteral("space %1, %2 at %3 gives %4")
+                                                .arg(space)
+                                                .arg(extreme)
+                                                .arg(at)
+                                                .arg(channel.toDouble())));
+                    }
+                    ++finite;
+                } catch (const ColorTooLarge &) {
+                    ++none;
                 }
-                (allFinite ? finite : none) += 1;
             }
         }
     }

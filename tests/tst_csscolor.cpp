@@ -3,6 +3,7 @@
 #include "conversions.h"
 #include "csscolor.h"
 #include "fuzz/oracle.h"
+#include "pagecolors.h"
 
 #include <QColor>
 #include <QMimeData>
@@ -20,18 +21,20 @@ QString code(const RGBComponents &color)
     return RGBToHexText(color[0], color[1], color[2]);
 }
 
-// What a text sets, in words, or the message that refuses it.
+// What a text sets, in words, or the message that refuses it: a translucent color painted as the
+// text color over a white background, or over the background pasted with it.
 QString outcome(const std::function<PageColors()> &read)
 {
     try {
         const PageColors colors = read();
+        const PaintedColors painted = PaintPageColors(colors, false, CanvasColor);
         QStringList set;
         if (colors.chosen)
-            set << u"chosen "_s + code(*colors.chosen);
+            set << u"chosen "_s + code(painted.text->color);
         if (colors.background)
-            set << u"background "_s + code(*colors.background);
+            set << u"background "_s + code(painted.background->color);
         if (colors.text)
-            set << u"text "_s + code(*colors.text);
+            set << u"text "_s + code(painted.text->color);
         return set.join(u", "_s);
     } catch (const Exception &error) {
         return error.message();
@@ -97,11 +100,6 @@ void CssColorTest::reading_data()
     };
     const auto refuse = [](const char *name, const QString &text, const QString &quoted) {
         QTest::newRow(name) << text << u"'%1' is not a color code."_s.arg(quoted);
-    };
-    const auto translucent = [](const char *name, const QString &text, const QString &quoted) {
-        QTest::newRow(name) << text
-                            << u"'%1' is translucent, and a page color here is opaque."_s.arg(
-                                   quoted);
     };
 
     // Codes, as color pickers and design tools copy them.
@@ -170,8 +168,44 @@ void CssColorTest::reading_data()
     accept("none in lab()", u"lab(none none none)"_s, "chosen #000000");
     accept("lightness below zero is clamped", u"lab(-10 0 0)"_s, "chosen #000000");
     accept("chroma below zero is none", u"oklch(0.628 -0.2 29.23)"_s, "chosen #888888");
-    accept("out of the sRGB gamut, mapped in", u"color(display-p3 1 0 0)"_s, "chosen #FF0B0C");
-    accept("a Tailwind CSS v4 color, mapped in", u"oklch(62.3% 0.214 259.815)"_s, "chosen #2B7FFF");
+    // Math, mixes and relative colors, as Tailwind CSS v4 and design systems write them.
+    accept("calc() in a channel", u"rgb(calc(10 + 20) 0 0)"_s, "chosen #1E0000");
+    accept("calc() with a percentage and a product", u"rgb(calc(20% * 2) 0 0)"_s, "chosen #660000");
+    accept("min(), max() and clamp()", u"rgb(min(300, 51) max(0, 102) clamp(0, 153, 255))"_s,
+           "chosen #336699");
+    accept("calc() in a hue, in turns", u"hsl(calc(0.5turn + 30deg) 100% 50%)"_s, "chosen #0080FF");
+    accept("calc() in an alpha", u"rgb(0 0 0 / calc(50% + 37%))"_s, "chosen #212121");
+    accept("a mix in sRGB, exactly half way", u"color-mix(in srgb, red, blue)"_s, "chosen #800080");
+    accept("an opacity modifier as Tailwind CSS v4 writes it",
+           u"--color-blue-500: oklch(62.3% 0.214 259.815); color: color-mix(in oklab, "
+           "var(--color-blue-500) 50%, transparent)"_s,
+           "text #95BFFF");
+    accept("a relative color keeping its channels", u"rgb(from #336699 r g b)"_s, "chosen #336699");
+    accept("a relative color lightened with calc()",
+           u"--brand: #336699; color: hsl(from var(--brand) h s calc(l + 20))"_s, "text #6699CC");
+    refuse("calc() with a blank missing before a minus", u"rgb(calc(10 -20) 0 0)"_s,
+           u"rgb(calc(10 -20) 0 0)"_s);
+    refuse("calc() adding a number to a percentage", u"rgb(calc(10 + 20%) 0 0)"_s,
+           u"rgb(calc(10 + 20%) 0 0)"_s);
+    refuse("math nested beyond any page",
+           u"rgb("_s + u"calc("_s.repeated(40) + u"1"_s + u")"_s.repeated(40) + u" 0 0)"_s,
+           (u"rgb("_s + u"calc("_s.repeated(40)).left(40) + u"…"_s);
+    refuse("mixes nested beyond any page",
+           u"color-mix(in srgb, "_s.repeated(40) + u"red"_s + u", blue)"_s.repeated(40),
+           u"color-mix(in srgb, "_s.repeated(3).left(40) + u"…"_s);
+    // Outside sRGB, each channel clipped, as browsers paint it on an sRGB screen.
+    accept("out of the sRGB gamut, clipped", u"color(display-p3 1 0 0)"_s, "chosen #FF0000");
+    accept("a Tailwind CSS v4 color", u"oklch(62.3% 0.214 259.815)"_s, "chosen #2B7FFF");
+    accept("a Tailwind CSS v4 color outside sRGB", u"oklch(82.8% 0.189 84.429)"_s,
+           "chosen #FFB900");
+    accept("lab() far outside sRGB", u"lab(50 -200 200)"_s, "chosen #009F00");
+    accept("white's lightness with chroma, clipped", u"oklch(1 0.17374 115.42)"_s,
+           "chosen #FBFF77");
+    accept("color(srgb) beyond 1", u"color(srgb 1.2 0 0)"_s, "chosen #FF0000");
+    accept("xyz with percentages", u"color(xyz 41.239% 21.264% 1.933%)"_s, "chosen #FF0000");
+    accept("hsl() saturation above 100% is clamped first", u"hsla(132.1, 145%, 58.17%)"_s,
+           "chosen #2AFF55");
+    accept("hsl() lightness below 0% is clamped", u"hsl(0 100% -20%)"_s, "chosen #000000");
     accept("hsl()", u"hsl(210, 50%, 40%)"_s, "chosen #336699");
     accept("hsl() with blanks and deg", u"hsl(210deg 50% 40%)"_s, "chosen #336699");
     accept("hsl() with a negative hue", u"hsl(-150, 50%, 40%)"_s, "chosen #336699");
@@ -352,28 +386,47 @@ void CssColorTest::reading_data()
                             << u"'%1' is a color made with %2, which is not read here."_s.arg(
                                    text, QLatin1String(how));
     };
-    computed("calc()", u"rgb(calc(10 + 20) 0 0)"_s, "calc()");
-    computed("color-mix()", u"color-mix(in srgb, red, blue)"_s, "color-mix()");
-    computed("a relative color", u"rgb(from red r g b)"_s, "a relative color");
     computed("light-dark()", u"light-dark(#fff, #000)"_s, "light-dark()");
+    pageDependent("currentColor inside a mix", u"color-mix(in srgb, currentColor, red)"_s,
+                  u"color-mix(in srgb, currentColor, red)"_s);
     accept("in double quotes, as JSON holds it", u"\"#336699\""_s, "chosen #336699");
     accept("in single quotes, as code holds it", u" '#336699' "_s, "chosen #336699");
     refuse("quotes that do not match", u"\"#336699'"_s, u"\"#336699'"_s);
 
-    translucent("background without a color is transparent", u"background: url(a.png) no-repeat"_s,
-                u"url(a.png) no-repeat"_s);
-    translucent("#RGBA", u"#f808"_s, u"#f808"_s);
-    translucent("#RRGGBBAA", u"#336699cc"_s, u"#336699cc"_s);
-    translucent("rgba()", u"rgba(51, 102, 153, 0.5)"_s, u"rgba(51, 102, 153, 0.5)"_s);
-    translucent("a percentage alpha", u"rgb(51 102 153 / 99.5%)"_s, u"rgb(51 102 153 / 99.5%)"_s);
-    translucent("alpha a hair below 1", u"rgb(0 0 0 / .99999999999999999)"_s,
-                u"rgb(0 0 0 / .99999999999999999)"_s);
-    translucent("alpha none", u"rgb(0 0 0 / none)"_s, u"rgb(0 0 0 / none)"_s);
-    translucent("oklch() with an alpha", u"oklch(0.5 0.1 20 / 0.5)"_s,
-                u"oklch(0.5 0.1 20 / 0.5)"_s);
-    translucent("transparent", u"transparent"_s, u"transparent"_s);
-    translucent("in a declaration", u"color: #000; background: hsla(0, 0%, 0%, 0)"_s,
-                u"hsla(0, 0%, 0%, 0)"_s);
+    // Translucent colors painted over white, rounded once, halves up.
+    accept("#RGBA", u"#f808"_s, "chosen #FFC077");
+    accept("#RRGGBBAA", u"#336699cc"_s, "chosen #5C85AD");
+    accept("rgba(), a channel exactly half way", u"rgba(51, 102, 153, 0.5)"_s, "chosen #99B3CC");
+    accept("rgba() at .3, exactly half way", u"rgba(0, 0, 0, .3)"_s, "chosen #B3B3B3");
+    accept("Material's text color", u"rgba(0, 0, 0, 0.87)"_s, "chosen #212121");
+    accept("a percentage alpha", u"rgb(51 102 153 / 99.5%)"_s, "chosen #34679A");
+    accept("alpha a hair below 1", u"rgb(0 0 0 / .99999999999999999)"_s, "chosen #000000");
+    accept("oklch() with an alpha", u"oklch(0.5 0.1 20 / 0.5)"_s, "chosen #C9A4A5");
+    accept("a translucent text color over the background pasted with it",
+           u"background: #000080; color: rgba(255, 255, 255, .5)"_s,
+           "background #000080, text #8080C0");
+    accept("a transparent background is the canvas",
+           u"color: #000; background: hsla(0, 0%, 0%, 0)"_s, "background #FFFFFF, text #000000");
+    accept("a background of nothing but none", u"background: none; color: #333"_s,
+           "background #FFFFFF, text #333333");
+    const auto noText = [](const char *name, const QString &text, const QString &quoted) {
+        QTest::newRow(name) << text
+                            << u"'%1' is wholly transparent: no text would show in it."_s.arg(
+                                   quoted);
+    };
+    noText("transparent text", u"transparent"_s, u"transparent"_s);
+    noText("alpha none", u"rgb(0 0 0 / none)"_s, u"rgb(0 0 0 / none)"_s);
+    noText("a transparent text color", u"color: transparent"_s, u"transparent"_s);
+    QTest::newRow("a background that is an image")
+        << u"background: url(a.png) no-repeat"_s
+        << u"An image has no single color: paste a color."_s;
+    QTest::newRow("a gradient") << u"background: linear-gradient(to right, #336699, #FFCC00)"_s
+                                << u"A gradient has no single color: paste one of its colors."_s;
+    QTest::newRow("a gradient alone")
+        << u"radial-gradient(red, blue)"_s
+        << u"A gradient has no single color: paste one of its colors."_s;
+    accept("a no-break space after the colon, as a web page copies it", u"color:\u00A0#333;"_s,
+           "text #333333");
 }
 
 void CssColorTest::reading()
@@ -416,8 +469,8 @@ void CssColorTest::equivalentFormsReadAlike()
 }
 
 // Strings that the web platform tests' color parsing suite (css/css-color/parsing) calls valid or
-// invalid values of color. A valid one is read, or refused only as translucent or as made by the
-// page with calc(); where the suite's string is an sRGB function, its color is the exact one.
+// invalid values of color. A valid one is read, or refused only as a text color that no text would
+// show in; where the suite's string is an sRGB function, its color is the exact one.
 void CssColorTest::webPlatformTestStrings_data()
 {
     QTest::addColumn<QString>("text");
@@ -589,8 +642,6 @@ void CssColorTest::webPlatformTestStrings_data()
                                       u"0% 0 0deg"_s, u"0% 0% 0deg"_s, u"40% 0 0deg"_s})
             invalid << u"color(%1 %2)"_s.arg(space, values);
     }
-    for (const QString &space : {u"xyz"_s, u"xyz-d50"_s, u"xyz-d65"_s})
-        invalid << u"color(%1 0% 0 0)"_s.arg(space);
     for (const QString &space : {u"lab"_s, u"oklab"_s}) {
         for (const QString &values :
              {u"0% 0 0 1"_s, u"0% 0 0 10%"_s, u"0% 0 0deg"_s, u"0% 0% 0deg"_s, u"40% 0 0deg"_s})
@@ -614,10 +665,10 @@ void CssColorTest::webPlatformTestStrings()
         QVERIFY2(read.endsWith(u"is not a color code."), qPrintable(read));
         return;
     }
-    const bool translucent = read.endsWith(u"is translucent, and a page color here is opaque.");
-    const bool calc = read.endsWith(u"is a color made with calc(), which is not read here.");
-    QVERIFY2(read.startsWith(u"chosen #") || translucent || calc, qPrintable(read));
-    if (const auto exact = oracle::srgbColor(text.toStdString()); exact && !translucent)
+    // A wholly transparent color is no text color, and is refused as one.
+    const bool invisible = read.endsWith(u"is wholly transparent: no text would show in it.");
+    QVERIFY2(read.startsWith(u"chosen #") || invisible, qPrintable(read));
+    if (const auto exact = oracle::srgbColor(text.toStdString()); exact && !invisible)
         QCOMPARE(read, u"chosen "_s + code({(*exact)[0], (*exact)[1], (*exact)[2]}));
 }
 
@@ -666,14 +717,14 @@ void CssColorTest::namedColorsAreTheCssOnes()
     QCOMPARE(svgNames.size(), 148);
     for (const QString &name : svgNames) {
         const QColor qt = QColor::fromString(name);
-        const std::optional<CssColor> read = ReadCssColor(name.toUpper());
+        const std::optional<ScreenColor> read = ReadCssColor(name.toUpper());
         QVERIFY2(read, qPrintable(name));
-        QCOMPARE(read->opaque, qt.alpha() == 255);
-        if (read->opaque)
-            QCOMPARE(code(read->rgb), qt.name().toUpper());
+        QCOMPARE(read->opaque(), qt.alpha() == 255);
+        if (read->opaque())
+            QCOMPARE(code(read->rgb()), qt.name().toUpper());
     }
     // Added by CSS after SVG.
-    QCOMPARE(ReadCssColor(u"rebeccapurple"), (CssColor{{0x66, 0x33, 0x99}, true}));
+    QCOMPARE(code(ReadCssColor(u"rebeccapurple")->rgb()), u"#663399"_s);
 }
 
 // Random colors, written in every form with random case and blanks, read back as the same color.
@@ -747,9 +798,9 @@ void CssColorTest::pastedData_data()
 
     QTest::newRow("color data before text")
         << QVariant(QColor(1, 2, 3)) << u"#FFFFFF"_s << true << u"chosen #010203"_s;
-    QTest::newRow("translucent color data")
-        << QVariant(QColor(1, 2, 3, 128)) << QString() << false
-        << u"'#01020380' is translucent, and a page color here is opaque."_s;
+    // 128/255 of #010203 over white: 127.5, 128 and 128.5, rounded once, halves up.
+    QTest::newRow("translucent color data, painted over white")
+        << QVariant(QColor(1, 2, 3, 128)) << QString() << false << u"chosen #808081"_s;
     QTest::newRow("text alone") << QVariant() << u"color: #040506"_s << true << u"text #040506"_s;
     QTest::newRow("empty text") << QVariant() << QString() << true << u"'' is not a color code."_s;
     QTest::newRow("neither text nor color, as with an image")

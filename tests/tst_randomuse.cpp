@@ -47,6 +47,8 @@ struct Action
     // Paste, Drop: the color carried for the chosen target, or those that declarations name for
     // the background and the text; with none, the refusal expected of a paste.
     std::optional<RGBComponents> color, background, textColor;
+    // Paste, Drop: how opaque the color carried is, as a fraction.
+    std::pair<int, int> opacity{1, 1};
     QString refusal;
     bool carriesColor() const { return color || background || textColor; }
 
@@ -266,13 +268,27 @@ struct Model
 
     void apply(const Action &action)
     {
-        const auto chosen = action.color       ? action.color
-                            : backgroundActive ? action.background
-                                               : action.textColor;
-        if (chosen)
-            store(backgroundActive, *chosen);
-        if (const auto other = backgroundActive ? action.textColor : action.background)
-            store(!backgroundActive, *other);
+        // A translucent color is painted over what lies behind it, rounded once, halves up: a
+        // background over white, a text color over the background pasted with it, else over the
+        // stored one.
+        const auto painted = [&](RGBComponents color, const RGBComponents &behind) {
+            const auto [shown, whole] = action.opacity;
+            for (int channel = 0; channel < 3; ++channel)
+                color[channel] =
+                    (2 * (color[channel] * shown + behind[channel] * (whole - shown)) + whole) /
+                    (2 * whole);
+            return color;
+        };
+        const auto pastedBackground =
+            action.color && backgroundActive ? action.color : action.background;
+        const auto pastedText = action.color && !backgroundActive ? action.color : action.textColor;
+        std::optional<RGBComponents> newBackground;
+        if (pastedBackground)
+            newBackground = painted(*pastedBackground, {255, 255, 255});
+        if (pastedText)
+            store(false, painted(*pastedText, newBackground.value_or(background)));
+        if (newBackground)
+            store(true, *newBackground);
     }
 
     // Ctrl+3, Ctrl+4, Ctrl+7: a chosen color that reaches the level stays; else, when black or
@@ -432,12 +448,14 @@ Action randomAction(std::mt19937 &random)
             action.textColor = color;
             break;
         }
-        case 10:
-            action.text = pick(2) ? u"rgba(%1, %2, %3, 0.5)"_s.arg(r).arg(g).arg(b)
-                                  : u"color: %1CC"_s.arg(code);
-            action.refusal = u"'%1' is translucent, and a page color here is opaque."_s.arg(
-                action.text.section(u' ', action.text.startsWith(u"color") ? 1 : 0));
+        case 10: {
+            const bool alone = pick(2);
+            action.text = alone ? u"rgba(%1, %2, %3, 0.5)"_s.arg(r).arg(g).arg(b)
+                                : u"color: %1CC"_s.arg(code);
+            (alone ? action.color : action.textColor) = color;
+            action.opacity = alone ? std::pair{1, 2} : std::pair{204, 255};
             break;
+        }
         default: {
             static const QStringList refused{
                 u"#12345"_s,    u"rgb(1, 2, 3, 4, 5)"_s, u"hello"_s,   u"#GG0000"_s,

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QDrag>
 #include <QMimeData>
+#include <QTextDocument>
 
 using namespace Qt::StringLiterals;
 
@@ -62,6 +63,8 @@ private slots:
     void anOffGridColorIsReplacedWhole_data();
     void anOffGridColorIsReplacedWhole();
     void verdictFollowsTheStoredColors();
+    void verdictNotesWhatAPastedColorWas_data();
+    void verdictNotesWhatAPastedColorWas();
 };
 
 void TransferTest::copy_data()
@@ -197,9 +200,11 @@ void TransferTest::refusedPasteShowsTheErrorAndChangesNothing_data()
         << u"'<img width=900 height=600 src=x>' is not a color code."_s;
     QTest::newRow("characters that reorder or hide text are replaced")
         << u"\u202Eabc\u0000def\u200B"_s << u"'\uFFFDabc\uFFFDdef\uFFFD' is not a color code."_s;
-    QTest::newRow("a translucent color")
-        << u"rgba(0, 0, 0, 0.5)"_s
-        << u"'rgba(0, 0, 0, 0.5)' is translucent, and a page color here is opaque."_s;
+    QTest::newRow("a text color that shows nothing")
+        << u"color: transparent"_s
+        << u"'transparent' is wholly transparent: no text would show in it."_s;
+    QTest::newRow("a gradient") << u"background: linear-gradient(#000, #fff)"_s
+                                << u"A gradient has no single color: paste one of its colors."_s;
     QTest::newRow("five digits") << u"#12345"_s << u"'#12345' is not a color code."_s;
     QTest::newRow("rgb() with a unit it does not take")
         << u"rgb(1, 2, 3px)"_s << u"'rgb(1, 2, 3px)' is not a color code."_s;
@@ -320,11 +325,11 @@ void TransferTest::declarationsSetTheirOwnColors()
 
     QCOMPARE(t.text("BGHex"), background);
     QCOMPARE(t.text("FGHex"), text);
-    QCOMPARE(BGRGB, ReadCssColor(background)->rgb);
-    QCOMPARE(FGRGB, ReadCssColor(text)->rgb);
+    QCOMPARE(BGRGB, ReadCssColor(background)->rgb());
+    QCOMPARE(FGRGB, ReadCssColor(text)->rgb());
     QCOMPARE(t.radio("BGCheck")->isChecked(), !textColor);
     const QString chosen = textColor ? text : background;
-    const RGBComponents chosenColor = ReadCssColor(chosen)->rgb;
+    const RGBComponents chosenColor = ReadCssColor(chosen)->rgb();
     for (int channel = 0; channel < 3; ++channel) {
         QCOMPARE(t.bars()[channel]->value(), chosenColor[channel] / ColorStep);
         QCOMPARE(t.fields()[channel]->text(), QString::number(chosenColor[channel]));
@@ -507,3 +512,69 @@ void TransferTest::verdictFollowsTheStoredColors()
 
 QTEST_MAIN(TransferTest)
 #include "tst_transfer.moc"
+
+void TransferTest::verdictNotesWhatAPastedColorWas_data()
+{
+    QTest::addColumn<bool>("textColor");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("background");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("notes");
+
+    QTest::newRow("a translucent text color over the current background")
+        << true << u"rgba(255, 255, 255, 0.5)"_s << u"#000000"_s << u"#808080"_s
+        << QStringList{u"rgba(255, 255, 255, 0.5) over #000000 is #808080."_s};
+    QTest::newRow("a translucent background over white")
+        << false << u"#33669980"_s << u"#99B2CC"_s << u"#FFFFFF"_s
+        << QStringList{u"#33669980 over #FFFFFF is #99B2CC."_s};
+    QTest::newRow("a color outside sRGB")
+        << false << u"lab(50 -200 200)"_s << u"#009F00"_s << u"#FFFFFF"_s
+        << QStringList{u"lab(50 -200 200) lies outside sRGB: an sRGB screen shows #009F00."_s};
+    QTest::newRow("a light and a dark theme, as Bootstrap defines them")
+        << true
+        << u":root, [data-bs-theme=light] { --bs-body-color: #212529; --bs-body-bg: #fff; }\n"
+           "[data-bs-theme=dark] { --bs-body-color: #dee2e6; --bs-body-bg: #212529; }\n"
+           "body { color: var(--bs-body-color); background-color: var(--bs-body-bg); }"_s
+        << u"#FFFFFF"_s << u"#212529"_s << QStringList();
+    QTest::newRow("a variable that only the dark theme defines")
+        << true
+        << u":root { --bg: #fff } @media (prefers-color-scheme: dark) { :root { --fg: #ddd } } "
+           "body { color: var(--fg); background: var(--bg) }"_s
+        << u"#FFFFFF"_s << u"#DDDDDD"_s
+        << QStringList{u"--fg is defined only under @media (prefers-color-scheme: dark), which a "
+                       "plain page does not match; it is taken from there."_s};
+    QTest::newRow("markup in a note is text")
+        << true << u"color: rgba(0,/*<b>x</b>*/0,0,.5)"_s << u"#000000"_s << u"#000000"_s
+        << QStringList{u"rgba(0,/*<b>x</b>*/0,0,.5) over #000000 is #000000."_s};
+}
+
+// The verdict says what a pasted color was while that color is stored, and stays plain text.
+void TransferTest::verdictNotesWhatAPastedColorWas()
+{
+    QFETCH(bool, textColor);
+    QFETCH(QString, pasted);
+    QFETCH(QString, background);
+    QFETCH(QString, text);
+    QFETCH(QStringList, notes);
+
+    TintorWindow t;
+    prepare(t, textColor, false, {10, 20, 30});
+    QWidget *bar = focusOn(t, u"GScroll"_s);
+    QApplication::clipboard()->setText(pasted);
+    QVERIFY(!answerMessageBox([&] { QTest::keyClick(bar, Qt::Key_V, Qt::ControlModifier); }));
+
+    QCOMPARE(t.text("BGHex"), background);
+    QCOMPARE(t.text("FGHex"), text);
+    QCOMPARE(t.swatchFill(), QColor::fromString(background));
+    const QStringList verdict = verdictOf(t).split(u'\n');
+    QCOMPARE(verdict.value(0), u"Text %1 on background %2"_s.arg(text, background));
+    QCOMPARE(verdict.mid(6), notes);
+    QVERIFY(!Qt::mightBeRichText(verdictOf(t)));
+    QCOMPARE(accessible(t.find<QWidget>("BColor"), QAccessible::Description), verdictOf(t));
+
+    // Another color, and the note goes; undone, it is back.
+    QTest::keyClick(bar, Qt::Key_Right);
+    QCOMPARE(verdictOf(t).split(u'\n').size(), 6);
+    QTest::keyClick(bar, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(verdictOf(t).split(u'\n').mid(6), notes);
+}

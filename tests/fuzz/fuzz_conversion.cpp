@@ -9,6 +9,7 @@
 #include "csscolor.h"
 #include "cssstylesheet.h"
 #include "oracle.h"
+#include "pagecolors.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -37,32 +38,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::optional<std::array<int, 3>> code = oracle::colorCode(trimmed);
     const std::optional<std::array<int, 3>> exact = oracle::srgbColor(trimmed.toStdString());
     try {
-        const PageColors colors = ReadPageColors(text);
-        for (const auto &color : {colors.chosen, colors.background, colors.text}) {
-            if (color && std::any_of(color->begin(), color->end(),
+        // A color alone is taken as the text color, painted over white where it is translucent.
+        const PaintedColors colors = PaintPageColors(ReadPageColors(text), false, CanvasColor);
+        for (const auto &color : {colors.background, colors.text}) {
+            if (color && std::any_of(color->color.begin(), color->color.end(),
                                      [](Component c) { return c < 0 || c > 255; })) {
                 std::fprintf(stderr, "read %s with a channel out of range\n", qPrintable(text));
                 std::abort();
             }
         }
-        if (code && (!colors.chosen || std::array{(*colors.chosen)[0], (*colors.chosen)[1],
-                                                  (*colors.chosen)[2]} != *code)) {
+        const auto read = [&] {
+            return colors.text
+                       ? std::optional(std::array{colors.text->color[0], colors.text->color[1],
+                                                  colors.text->color[2]})
+                       : std::nullopt;
+        };
+        if (code && read() != code) {
             std::fprintf(stderr, "read the code %s as another color\n", qPrintable(text));
             std::abort();
         }
-        if (exact && (!colors.chosen || std::array{(*colors.chosen)[0], (*colors.chosen)[1],
-                                                   (*colors.chosen)[2]} != *exact)) {
+        if (exact && read() != exact) {
             std::fprintf(stderr, "read %s as another color than its exact value\n",
                          qPrintable(text));
-            std::abort();
-        }
-        // A single value; style sheets may hold translucent colors in properties and at-rules left
-        // aside, and comments and strings anything.
-        const bool styleSheet =
-            trimmed.contains(u':') || trimmed.contains(u'{') || trimmed.contains(u'@');
-        if (colors.chosen && !styleSheet && !trimmed.contains(u"/*") &&
-            !oracle::opaqueWhereverAlphaIsGiven(trimmed)) {
-            std::fprintf(stderr, "accepted the translucent %s\n", qPrintable(text));
             std::abort();
         }
     } catch (const Exception &) {

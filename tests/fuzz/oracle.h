@@ -151,10 +151,10 @@ inline bool opaqueWhereverAlphaIsGiven(const QString &text)
 }
 
 // The sRGB functions, rgb(), rgba(), hsl(), hsla() and hwb(), worked out exactly in the simplest
-// way: fractions of 128-bit integers. Only numbers with at most three digits before the point and
-// five after it, which keep every fraction well inside 128 bits, without exponents, and hues in
-// degrees, grads or turns are taken; for anything else, and for anything that is no such function,
-// nothing.
+// way: fractions of 128-bit integers, and a translucent one painted over white. Only numbers with
+// at most three digits before the point and five after it, which keep every fraction well inside
+// 128 bits, without exponents, and hues in degrees, grads or turns are taken; for anything else,
+// and for anything that is no such function, nothing.
 struct Fraction
 {
     __extension__ typedef __int128 Integer;
@@ -250,11 +250,7 @@ inline std::optional<std::array<int, 3>> srgbColor(const std::string &text)
             alpha = word[0];
         }
     }
-    if (parts.size() != 3)
-        return std::nullopt;
-    if (!alpha.empty() && alpha != "none" && !opaqueAlpha(alpha))
-        return std::nullopt;
-    if (alpha == "none")
+    if (parts.size() != 3 || alpha == "none")
         return std::nullopt;
 
     // A value: its fraction and its unit; "none" is zero.
@@ -288,8 +284,26 @@ inline std::optional<std::array<int, 3>> srgbColor(const std::string &text)
     const auto clip = [](Fraction x) {
         return x < Fraction(0) ? Fraction(0) : Fraction(1) < x ? Fraction(1) : x;
     };
+    // A translucent color is painted over white, in one rounding.
+    Fraction opacity(1);
+    if (!alpha.empty() && !opaqueAlpha(alpha)) {
+        static const std::regex plain("([+-]?)([0-9]{0,3})(?:\\.([0-9]{1,5}))?(%?)");
+        std::smatch number;
+        if (!std::regex_match(alpha, number, plain) || number[2].length() + number[3].length() == 0)
+            return std::nullopt;
+        Fraction::Integer scale = 1, whole = 0;
+        for (const char c : number[2].str() + number[3].str())
+            whole = whole * 10 + (c - '0');
+        for (long i = 0; i < number[3].length() + (number[4].length() ? 2 : 0); ++i)
+            scale *= 10;
+        opacity = clip(Fraction(number[1] == "-" ? -whole : whole, scale));
+        // A text color that shows nothing is refused.
+        if (opacity.n == 0)
+            return std::nullopt;
+    }
     const auto level = [&](Fraction x) {
-        return int((clip(x) * Fraction(255) + Fraction(1, 2)).floor());
+        const Fraction painted = clip(x) * opacity + (Fraction(1) - opacity);
+        return int((painted * Fraction(255) + Fraction(1, 2)).floor());
     };
     if (name[0] == 'r') {
         const bool percentages = values[0].unit == "%";
@@ -333,13 +347,14 @@ inline std::optional<std::array<int, 3>> srgbColor(const std::string &text)
     };
     std::array<Fraction, 3> rgb = pure();
     if (name[1] == 's') {
-        // Chroma is saturation times the room that lightness leaves; a saturation below zero is
-        // none.
-        const Fraction saturation = x < Fraction(0) ? Fraction(0) : x;
-        const Fraction room = y < Fraction(1) - y ? y : Fraction(1) - y;
+        // Chroma is saturation times the room that lightness leaves; saturation and lightness
+        // are first clamped to 0% to 100%.
+        const Fraction saturation = clip(x), lightness = clip(y);
+        const Fraction room =
+            lightness < Fraction(1) - lightness ? lightness : Fraction(1) - lightness;
         const Fraction chroma = Fraction(2) * saturation * room;
         for (Fraction &c : rgb)
-            c = y - chroma / Fraction(2) + chroma * c;
+            c = lightness - chroma / Fraction(2) + chroma * c;
     } else if (!(x + y < Fraction(1))) {
         const Fraction gray = x / (x + y);
         rgb = {gray, gray, gray};

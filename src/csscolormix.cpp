@@ -1,0 +1,248 @@
+#include "csscolormix.h"
+
+#include "csscalc.h"
+
+#include <cmath>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+enum class HueMethod { Shorter, Longer, Increasing, Decreasing };
+
+struct Interpolation
+{
+    ColorSpace space = ColorSpace::Oklab;
+    HueMethod hue = HueMethod::Shorter;
+};
+
+// "in <space> [<method> hue]".
+std::optional<Interpolation> interpolationOf(const std::vector<TokenSpan> &items)
+{
+    if (items.size() < 2 || !items[0].front().is(TokenType::Ident) ||
+        !items[0].front().isKeyword("in"_L1) || items[1].size() != 1)
+        return std::nullopt;
+    Interpolation interpolation;
+    const std::optional<ColorSpace> space = ColorSpaceNamed(items[1].front(), false);
+    if (!space)
+        return std::nullopt;
+    interpolation.space = *space;
+    if (items.size() == 2)
+        return interpolation;
+    if (items.size() != 4 || HueIndex(*space) < 0 || !items[3].front().is(TokenType::Ident) ||
+        !items[3].front().isKeyword("hue"_L1) || !items[2].front().is(TokenType::Ident))
+        return std::nullopt;
+    const std::pair<QLatin1StringView, HueMethod> methods[] = {
+        {"shorter"_L1, HueMethod::Shorter},
+        {"longer"_L1, HueMethod::Longer},
+        {"increasing"_L1, HueMethod::Increasing},
+        {"decreasing"_L1, HueMethod::Decreasing},
+    };
+    for (const auto &[name, method] : methods) {
+        if (items[2].front().isKeyword(name)) {
+            interpolation.hue = method;
+            return interpolation;
+        }
+    }
+    return std::nullopt;
+}
+
+struct Ingredient
+{
+    CssColor color;
+    std::optional<double> share; // 0 to 1
+};
+
+// A color and, before or after it, its percentage, 0% to 100%.
+std::optional<Ingredient> ingredientOf(const std::vector<TokenSpan> &items,
+                                       const ColorReader &readColor)
+{
+    if (items.empty() || items.size() > 2)
+        return std::nullopt;
+    Ingredient ingredient;
+    std::optional<CssColor> color;
+    for (const TokenSpan item : items) {
+        const std::optional<MathValue> percentage =
+            item.front().is(TokenType::Percentage) || IsMathFunction(item.front())
+                ? MathValueOf(item, {})
+                : std::nullopt;
+        if (percentage && percentage->type == MathType::Percentage && !ingredient.share) {
+            if (percentage->value < 0 || percentage->value > 100)
+                return std::nullopt;
+            ingredient.share = percentage->value / 100;
+        } else if (!color) {
+            color = readColor(item);
+            if (!color)
+                return std::nullopt;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!color)
+        return std::nullopt;
+    ingredient.color = *color;
+    return ingredient;
+}
+
+// What a component stands for, so that one missing in a color stays missing in another space
+// where a component stands for the same.
+enum class Kind { Red, Green, Blue, Lightness, Colorfulness, Hue, OpponentA, OpponentB, Other };
+
+Kind kindOf(ColorSpace space, int index)
+{
+    switch (space) {
+    case ColorSpace::Lab:
+    case ColorSpace::Oklab:
+        return std::array{Kind::Lightness, Kind::OpponentA, Kind::OpponentB}[index];
+    case ColorSpace::Lch:
+    case ColorSpace::Oklch:
+        return std::array{Kind::Lightness, Kind::Colorfulness, Kind::Hue}[index];
+    case ColorSpace::Hsl:
+        return std::array{Kind::Hue, Kind::Colorfulness, Kind::Lightness}[index];
+    case ColorSpace::Hwb:
+        return std::array{Kind::Hue, Kind::Other, Kind::Other}[index];
+    default:
+        return std::array{Kind::Red, Kind::Green, Kind::Blue}[index];
+    }
+}
+
+// A color in the interpolation space, its missing components carried over, and a hue that is
+// powerless there missing too.
+CssColor converted(const CssColor &color, ColorSpace space)
+{
+    CssColor result = color;
+    result.exact.reset();
+    result.space = space;
+    if (color.space == space)
+        return result;
+    Triple coordinates = color.coordinates;
+    for (int i = 0; i < 3; ++i)
+        if (color.missing[i])
+            coordinates[i] = 0;
+    result.coordinates = ConvertColor(color.space, space, coordinates);
+    for (int i = 0; i < 3; ++i) {
+        const Kind kind = kindOf(space, i);
+        result.missing[i] = std::isnan(result.coordinates[i]);
+        for (int j = 0; j < 3; ++j)
+            if (color.missing[j] && kind != Kind::Other && kindOf(color.space, j) == kind)
+                result.missing[i] = true;
+        if (result.missing[i])
+            result.coordinates[i] = 0;
+    }
+    return result;
+}
+
+// Two hues made ready to interpolate by the method.
+void fixHues(double &first, double &second, HueMethod method)
+{
+    first = std::fmod(first, 360) + (first < 0 ? 360 : 0);
+    second = std::fmod(second, 360) + (second < 0 ? 360 : 0);
+    const double difference = second - first;
+    switch (method) {
+    case HueMethod::Shorter:
+        if (difference > 180)
+            first += 360;
+        else if (difference < -180)
+            second += 360;
+        break;
+    case HueMethod::Longer:
+        if (difference > 0 && difference < 180)
+            first += 360;
+        else if (difference > -180 && difference <= 0)
+            second += 360;
+        break;
+    case HueMethod::Increasing:
+        if (difference < 0)
+            second += 360;
+        break;
+    case HueMethod::Decreasing:
+        if (difference > 0)
+            first += 360;
+        break;
+    }
+}
+
+CssColor mix(const Interpolation &interpolation, Ingredient first, Ingredient second)
+{
+    // Shares: missing ones make up 100%, and ones that do not sum to 100% are scaled to it; a sum
+    // below 100% makes the mix as much more transparent.
+    double p1 = first.share.value_or(second.share ? 1 - *second.share : 0.5);
+    double p2 = second.share.value_or(1 - p1);
+    const double sum = p1 + p2;
+    p1 /= sum;
+    p2 /= sum;
+    const double alphaMultiplier = std::min(sum, 1.0);
+
+    CssColor a = converted(first.color, interpolation.space);
+    CssColor b = converted(second.color, interpolation.space);
+    CssColor result;
+    result.space = interpolation.space;
+    result.alphaMissing = a.alphaMissing && b.alphaMissing;
+    double alphaA = a.alpha.toDouble(), alphaB = b.alpha.toDouble();
+    if (a.alphaMissing)
+        alphaA = b.alphaMissing ? 1 : alphaB;
+    if (b.alphaMissing)
+        alphaB = alphaA;
+    const int hueIndex = HueIndex(interpolation.space);
+    for (int i = 0; i < 3; ++i) {
+        if (a.missing[i] && b.missing[i]) {
+            result.missing[i] = true;
+            continue;
+        }
+        if (a.missing[i])
+            a.coordinates[i] = b.coordinates[i];
+        if (b.missing[i])
+            b.coordinates[i] = a.coordinates[i];
+    }
+    if (hueIndex >= 0 && !result.missing[hueIndex])
+        fixHues(a.coordinates[hueIndex], b.coordinates[hueIndex], interpolation.hue);
+    const double alpha = alphaA * p1 + alphaB * p2;
+    for (int i = 0; i < 3; ++i) {
+        if (result.missing[i])
+            continue;
+        if (i == hueIndex) {
+            result.coordinates[i] = a.coordinates[i] * p1 + b.coordinates[i] * p2;
+            continue;
+        }
+        const double premultiplied =
+            a.coordinates[i] * alphaA * p1 + b.coordinates[i] * alphaB * p2;
+        result.coordinates[i] = alpha == 0 ? premultiplied : premultiplied / alpha;
+    }
+    const double mixedAlpha = std::clamp(alpha * alphaMultiplier, 0.0, 1.0);
+    result.alpha = result.alphaMissing ? Rational(0) : *Rational::fromDouble(mixedAlpha);
+    for (const double coordinate : result.coordinates)
+        if (!std::isfinite(coordinate))
+            throw ColorTooLarge();
+    return result;
+}
+} // namespace
+
+std::optional<CssColor> ReadColorMix(TokenSpan inside, const ColorReader &readColor)
+{
+    std::vector<std::vector<TokenSpan>> groups(1);
+    for (const TokenSpan item : ComponentValues(inside)) {
+        if (item.front().is(TokenType::Comma))
+            groups.emplace_back();
+        else
+            groups.back().push_back(item);
+    }
+    if (groups.size() != 2 && groups.size() != 3)
+        return std::nullopt;
+    Interpolation interpolation;
+    if (groups.size() == 3) {
+        const std::optional<Interpolation> given = interpolationOf(groups.front());
+        if (!given)
+            return std::nullopt;
+        interpolation = *given;
+    }
+    const std::size_t at = groups.size() - 2;
+    const std::optional<Ingredient> first = ingredientOf(groups[at], readColor);
+    const std::optional<Ingredient> second =
+        first ? ingredientOf(groups[at + 1], readColor) : std::nullopt;
+    if (!first || !second)
+        return std::nullopt;
+    const double sum = first->share.value_or(0) + second->share.value_or(0);
+    if (first->share && second->share && sum == 0)
+        return std::nullopt;
+    return mix(interpolation, *first, *second);
+}
