@@ -140,22 +140,15 @@ double linearToProphoto(double value)
     return std::abs(value) >= 1.0 / 512 ? signedPower(value, 1 / 1.8) : 16 * value;
 }
 
-constexpr double rec2020Alpha = 1.09929682680944, rec2020Beta = 0.018053968510807;
-
+// Rec. 2020 as a display shows it: a pure power of 2.4 (ITU-R BT.1886).
 double rec2020ToLinear(double value)
 {
-    if (std::abs(value) < rec2020Beta * 4.5)
-        return value / 4.5;
-    return std::copysign(std::pow((std::abs(value) + rec2020Alpha - 1) / rec2020Alpha, 1 / 0.45),
-                         value);
+    return signedPower(value, 2.4);
 }
 
 double linearToRec2020(double value)
 {
-    if (std::abs(value) <= rec2020Beta)
-        return 4.5 * value;
-    return std::copysign(rec2020Alpha * std::pow(std::abs(value), 0.45) - (rec2020Alpha - 1),
-                         value);
+    return signedPower(value, 1 / 2.4);
 }
 
 Triple fromPolar(const Triple &lch)
@@ -287,6 +280,8 @@ Triple xyzD65(ColorSpace space, const Triple &c)
         return times(linearSrgbToXyz, c);
     case ColorSpace::DisplayP3:
         return times(linearP3ToXyz, each(c, srgbToLinear));
+    case ColorSpace::DisplayP3Linear:
+        return times(linearP3ToXyz, c);
     case ColorSpace::A98Rgb:
         return times(linearA98ToXyz, each(c, a98ToLinear));
     case ColorSpace::ProphotoRgb:
@@ -330,6 +325,8 @@ Triple fromXyzD65(ColorSpace space, const Triple &xyz)
         return times(xyzToLinearSrgb, xyz);
     case ColorSpace::DisplayP3:
         return each(times(xyzToLinearP3, xyz), linearToSrgb);
+    case ColorSpace::DisplayP3Linear:
+        return times(xyzToLinearP3, xyz);
     case ColorSpace::A98Rgb:
         return each(times(xyzToLinearA98, xyz), linearToA98);
     case ColorSpace::ProphotoRgb:

@@ -1,7 +1,8 @@
 #pragma once
 
-// CSS's math functions, calc(), min(), max() and clamp(), over numbers, percentages and angles,
-// wherever a color function takes a number.
+// CSS's math functions, calc(), min(), max(), clamp() and the others (trigonometry, pow(), sqrt(),
+// abs(), sign(), mod(), round(), ...), over numbers, percentages and angles, wherever a color
+// function takes a number.
 
 #include "csstokens.h"
 

@@ -367,8 +367,10 @@ bool readSpace(ColorSpace space, const Arguments &arguments, CssColor &color)
     return true;
 }
 
-// rgb(), hsl() and hwb(), worked out exactly.
-bool readSrgbForm(ColorSpace space, const Arguments &arguments, CssColor &color)
+// rgb(), hsl() and hwb(), worked out exactly. Written out, hsl() clamps its saturation and
+// lightness to 0% to 100%, as browsers do; a relative color keeps them as worked out, so that a
+// color outside sRGB goes through hsl() and back whole.
+bool readSrgbForm(ColorSpace space, const Arguments &arguments, CssColor &color, bool relative)
 {
     const auto &[first, second, third] = arguments.values;
     if (space == ColorSpace::Srgb) {
@@ -387,9 +389,8 @@ bool readSrgbForm(ColorSpace space, const Arguments &arguments, CssColor &color)
     }
     const bool hsl = space == ColorSpace::Hsl;
     const std::optional<Rational> hue = hueOf(first);
-    // Saturation and lightness beyond 0% to 100% are clamped, as browsers clamp them.
-    const std::optional<Rational> x = fractionOf(second, !arguments.legacy, hsl),
-                                  y = fractionOf(third, !arguments.legacy, hsl);
+    const std::optional<Rational> x = fractionOf(second, !arguments.legacy, hsl && !relative),
+                                  y = fractionOf(third, !arguments.legacy, hsl && !relative);
     if (!hue || !x || !y)
         return false;
     color.coordinates = {hue->toDouble(), x->toDouble(), y->toDouble()};
@@ -459,8 +460,8 @@ std::optional<CssColor> readIn(ColorSpace space, const Token &function,
         color->alphaMissing = origin->alphaMissing;
     color->space = space;
     color->missing = missingOf(*arguments);
-    const bool read =
-        srgbForm ? readSrgbForm(space, *arguments, *color) : readSpace(space, *arguments, *color);
+    const bool read = srgbForm ? readSrgbForm(space, *arguments, *color, origin.has_value())
+                               : readSpace(space, *arguments, *color);
     if (!read)
         return std::nullopt;
     return color;
@@ -468,10 +469,11 @@ std::optional<CssColor> readIn(ColorSpace space, const Token &function,
 
 // The names of the color spaces, as color() and color-mix() write them: the predefined spaces
 // first, then those that have functions of their own.
-constexpr std::array<std::pair<QLatin1StringView, ColorSpace>, 15> spaceNames{{
+constexpr std::array<std::pair<QLatin1StringView, ColorSpace>, 16> spaceNames{{
     {"srgb"_L1, ColorSpace::Srgb},
     {"srgb-linear"_L1, ColorSpace::SrgbLinear},
     {"display-p3"_L1, ColorSpace::DisplayP3},
+    {"display-p3-linear"_L1, ColorSpace::DisplayP3Linear},
     {"a98-rgb"_L1, ColorSpace::A98Rgb},
     {"prophoto-rgb"_L1, ColorSpace::ProphotoRgb},
     {"rec2020"_L1, ColorSpace::Rec2020},
@@ -485,7 +487,7 @@ constexpr std::array<std::pair<QLatin1StringView, ColorSpace>, 15> spaceNames{{
     {"oklab"_L1, ColorSpace::Oklab},
     {"oklch"_L1, ColorSpace::Oklch},
 }};
-constexpr std::size_t predefinedSpaces = 9;
+constexpr std::size_t predefinedSpaces = 10;
 
 std::optional<ColorSpace> spaceNamed(const Token &name, std::size_t first, std::size_t end)
 {

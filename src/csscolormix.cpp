@@ -2,6 +2,7 @@
 
 #include "csscalc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -162,19 +163,11 @@ void fixHues(double &first, double &second, HueMethod method)
     }
 }
 
-CssColor mix(const Interpolation &interpolation, Ingredient first, Ingredient second)
+// Two colors mixed, the second with the given share, in the interpolation space: missing
+// components taken from the other color, the others premultiplied by alpha, hues by the method.
+CssColor mixTwo(const Interpolation &interpolation, CssColor a, CssColor b, double p2)
 {
-    // Shares: missing ones make up 100%, and ones that do not sum to 100% are scaled to it; a sum
-    // below 100% makes the mix as much more transparent.
-    double p1 = first.share.value_or(second.share ? 1 - *second.share : 0.5);
-    double p2 = second.share.value_or(1 - p1);
-    const double sum = p1 + p2;
-    p1 /= sum;
-    p2 /= sum;
-    const double alphaMultiplier = std::min(sum, 1.0);
-
-    CssColor a = converted(first.color, interpolation.space);
-    CssColor b = converted(second.color, interpolation.space);
+    const double p1 = 1 - p2;
     CssColor result;
     result.space = interpolation.space;
     result.alphaMissing = a.alphaMissing && b.alphaMissing;
@@ -183,7 +176,6 @@ CssColor mix(const Interpolation &interpolation, Ingredient first, Ingredient se
         alphaA = b.alphaMissing ? 1 : alphaB;
     if (b.alphaMissing)
         alphaB = alphaA;
-    const int hueIndex = HueIndex(interpolation.space);
     for (int i = 0; i < 3; ++i) {
         if (a.missing[i] && b.missing[i]) {
             result.missing[i] = true;
@@ -194,6 +186,7 @@ CssColor mix(const Interpolation &interpolation, Ingredient first, Ingredient se
         if (b.missing[i])
             b.coordinates[i] = a.coordinates[i];
     }
+    const int hueIndex = HueIndex(interpolation.space);
     if (hueIndex >= 0 && !result.missing[hueIndex])
         fixHues(a.coordinates[hueIndex], b.coordinates[hueIndex], interpolation.hue);
     const double alpha = alphaA * p1 + alphaB * p2;
@@ -208,8 +201,42 @@ CssColor mix(const Interpolation &interpolation, Ingredient first, Ingredient se
             a.coordinates[i] * alphaA * p1 + b.coordinates[i] * alphaB * p2;
         result.coordinates[i] = alpha == 0 ? premultiplied : premultiplied / alpha;
     }
-    const double mixedAlpha = std::clamp(alpha * alphaMultiplier, 0.0, 1.0);
-    result.alpha = result.alphaMissing ? Rational(0) : *Rational::fromDouble(mixedAlpha);
+    result.alpha =
+        result.alphaMissing ? Rational(0) : *Rational::fromDouble(std::clamp(alpha, 0.0, 1.0));
+    return result;
+}
+
+// The colors mixed in their shares: omitted shares split what the given ones leave of 100%,
+// shares that do not sum to 100% are scaled to it, and a sum below 100% makes the mix as much more
+// transparent; shares that sum to zero weigh alike, in a mix wholly transparent. More than two
+// colors mix one after another, each with its share of all so far.
+CssColor mix(const Interpolation &interpolation, const std::vector<Ingredient> &ingredients)
+{
+    double given = 0;
+    int omitted = 0;
+    for (const Ingredient &ingredient : ingredients) {
+        given += ingredient.share.value_or(0);
+        omitted += ingredient.share ? 0 : 1;
+    }
+    const double left = omitted ? std::max(0.0, 1 - given) / omitted : 0;
+    std::vector<double> shares;
+    double sum = 0;
+    for (const Ingredient &ingredient : ingredients) {
+        shares.push_back(ingredient.share.value_or(left));
+        sum += shares.back();
+    }
+    for (double &share : shares)
+        share = sum == 0 ? 1.0 / double(shares.size()) : share / sum;
+    CssColor result = converted(ingredients.front().color, interpolation.space);
+    double weight = shares.front();
+    for (std::size_t i = 1; i < ingredients.size(); ++i) {
+        const double together = weight + shares[i];
+        result = mixTwo(interpolation, result, converted(ingredients[i].color, interpolation.space),
+                        together == 0 ? 0.5 : shares[i] / together);
+        weight = together;
+    }
+    if (sum < 1 && !result.alphaMissing)
+        result.alpha = *Rational::fromDouble(result.alpha.toDouble() * sum);
     for (const double coordinate : result.coordinates)
         if (!std::isfinite(coordinate))
             throw ColorTooLarge();
@@ -226,23 +253,25 @@ std::optional<CssColor> ReadColorMix(TokenSpan inside, const ColorReader &readCo
         else
             groups.back().push_back(item);
     }
-    if (groups.size() != 2 && groups.size() != 3)
-        return std::nullopt;
+    // Without "in", colors mix in OKLab.
     Interpolation interpolation;
-    if (groups.size() == 3) {
+    auto first = groups.begin();
+    if (!groups.front().empty() && groups.front().front().front().is(TokenType::Ident) &&
+        groups.front().front().front().isKeyword("in"_L1)) {
         const std::optional<Interpolation> given = interpolationOf(groups.front());
         if (!given)
             return std::nullopt;
         interpolation = *given;
+        ++first;
     }
-    const std::size_t at = groups.size() - 2;
-    const std::optional<Ingredient> first = ingredientOf(groups[at], readColor);
-    const std::optional<Ingredient> second =
-        first ? ingredientOf(groups[at + 1], readColor) : std::nullopt;
-    if (!first || !second)
+    if (first == groups.end())
         return std::nullopt;
-    const double sum = first->share.value_or(0) + second->share.value_or(0);
-    if (first->share && second->share && sum == 0)
-        return std::nullopt;
-    return mix(interpolation, *first, *second);
+    std::vector<Ingredient> ingredients;
+    for (auto group = first; group != groups.end(); ++group) {
+        const std::optional<Ingredient> ingredient = ingredientOf(*group, readColor);
+        if (!ingredient)
+            return std::nullopt;
+        ingredients.push_back(*ingredient);
+    }
+    return mix(interpolation, ingredients);
 }
