@@ -183,6 +183,20 @@ void CssColorTest::reading_data()
     accept("a relative color keeping its channels", u"rgb(from #336699 r g b)"_s, "chosen #336699");
     accept("a relative color lightened with calc()",
            u"--brand: #336699; color: hsl(from var(--brand) h s calc(l + 20))"_s, "text #6699CC");
+    // color-mix() as its grammar refuses it.
+    refuse("a mix with a share above 100%", u"color-mix(in srgb, red 101%, blue)"_s,
+           u"color-mix(in srgb, red 101%, blue)"_s);
+    refuse("a mix with a share below 0%", u"color-mix(in srgb, red -1%, blue)"_s,
+           u"color-mix(in srgb, red -1%, blue)"_s);
+    refuse("a mix with two shares for one color", u"color-mix(in srgb, red 10% 20%, blue)"_s,
+           u"color-mix(in srgb, red 10% 20%, blue)"_s);
+    refuse("a mix in no known space", u"color-mix(in cmyk, red, blue)"_s,
+           u"color-mix(in cmyk, red, blue)"_s);
+    refuse("a hue method in a space without hue", u"color-mix(in srgb longer hue, red, blue)"_s,
+           u"color-mix(in srgb longer hue, red, blue)"_s);
+    refuse("a mix of nothing", u"color-mix(in srgb)"_s, u"color-mix(in srgb)"_s);
+    refuse("a mix with an empty part", u"color-mix(in srgb, red, , blue)"_s,
+           u"color-mix(in srgb, red, , blue)"_s);
     refuse("calc() with a blank missing before a minus", u"rgb(calc(10 -20) 0 0)"_s,
            u"rgb(calc(10 -20) 0 0)"_s);
     refuse("calc() adding a number to a percentage", u"rgb(calc(10 + 20%) 0 0)"_s,
@@ -262,6 +276,21 @@ void CssColorTest::reading_data()
     accept("var() inside var()", u"--a: #FFCC00; --b: var(--a); color: var(--c, var(--b))"_s,
            "text #FFCC00");
     accept("var() inside a function", u"--g: 102; color: rgb(51 var(--g) 153)"_s, "text #336699");
+    // Variables as a plain page in the light scheme resolves them.
+    accept("a definition for :root wins over a later one for a class",
+           u":root { --fg: #111 } .dark { --fg: #eee } body { color: var(--fg) }"_s,
+           "text #111111");
+    accept("a definition in the color's own rule wins over one for a class",
+           u".card { --fg: #222; color: var(--fg) } .dark { --fg: #eee }"_s, "text #222222");
+    accept("a definition for the dark scheme only is taken where nothing else defines it",
+           u"@media (prefers-color-scheme: dark) { :root { --fg: #eee } } p { color: var(--fg) }"_s,
+           "text #EEEEEE");
+    accept(
+        "Bootstrap's light theme, not its dark one",
+        u":root, [data-bs-theme=light] { --bs-body-color: #212529; --bs-body-bg: #fff; } "
+        "[data-bs-theme=dark] { --bs-body-color: #dee2e6; --bs-body-bg: #212529; } body { color: "
+        "var(--bs-body-color); background-color: var(--bs-body-bg); }"_s,
+        "background #FFFFFF, text #212529");
 
     // Read as CSS reads it, token by token: what a string, a url() or a comment holds ends
     // nothing, and tokens written together are apart all the same.
@@ -651,6 +680,57 @@ void CssColorTest::webPlatformTestStrings_data()
     for (const QString &space : {u"lch"_s, u"oklch"_s})
         invalid << u"%1(20% 10 10deg 10)"_s.arg(space) << u"%1(20% 10 10deg 10 / 0.5)"_s.arg(space)
                 << u"color(%1 20% 0 10 / 50%)"_s.arg(space);
+    // Relative colors whose values are of the wrong type or name no channel.
+    invalid << u"rgb(from rebeccapurple r 10deg 10)"_s << u"rgb(from rebeccapurple r 10 10deg)"_s
+            << u"rgb(from rebeccapurple 10deg g b)"_s
+            << u"rgb(from rgb(10%, 20%, 30%, 40%) r 10deg 10)"_s
+            << u"rgb(from rgb(10%, 20%, 30%, 40%) r 10 10deg)"_s
+            << u"rgb(from rgb(10%, 20%, 30%, 40%) 10deg g b)"_s
+            << u"rgb(from rebeccapurple red g b)"_s << u"rgb(from rebeccapurple l g b)"_s
+            << u"rgb(from rebeccapurple h g b)"_s << u"rgba(from rebeccapurple r g b)"_s
+            << u"rgba(from rgb(10%, 20%, 30%, 40%) r g b / alpha)"_s
+            << u"hsl(from rebeccapurple 10% s l)"_s
+            << u"hsl(from rgb(10%, 20%, 30%, 40%) 10% s l)"_s
+            << u"hsl(from rebeccapurple hue s l)"_s << u"hsl(from rebeccapurple x s l)"_s
+            << u"hsl(from rebeccapurple h g b)"_s << u"hsla(from rebeccapurple h s l)"_s
+            << u"hsla(from rgb(10%, 20%, 30%, 40%) h s l / alpha)"_s
+            << u"hwb(from rebeccapurple 10% w b)"_s
+            << u"hwb(from rgb(10%, 20%, 30%, 40%) 10% w b)"_s
+            << u"hwb(from rebeccapurple hue w b)"_s << u"hwb(from rebeccapurple x w b)"_s
+            << u"hwb(from rebeccapurple h g b)"_s;
+    for (const QString &space : {u"lab"_s, u"oklab"_s}) {
+        for (const QString &form :
+             {u"%1(from %1(.25 20 50) l 10deg 10)"_s, u"%1(from %1(.25 20 50) l 10 10deg)"_s,
+              u"%1(from %1(.25 20 50) 10deg a b)"_s, u"%1(from %1(.25 20 50 / 40%) l 10deg 10)"_s,
+              u"%1(from %1(.25 20 50 / 40%) l 10 10deg)"_s,
+              u"%1(from %1(.25 20 50 / 40%) 10deg a b)"_s,
+              u"%1(from %1(.25 20 50) lightness a b)"_s, u"%1(from %1(.25 20 50) x a b)"_s,
+              u"%1(from %1(.25 20 50) h g b)"_s})
+            invalid << form.arg(space);
+    }
+    for (const QString &space : {u"lch"_s, u"oklch"_s}) {
+        for (const QString &form :
+             {u"%1(from %1(.70 45 30) l 10deg h)"_s, u"%1(from %1(.70 45 30) l c 10%)"_s,
+              u"%1(from %1(.70 45 30) 10deg c h)"_s, u"%1(from %1(.70 45 30 / 40%) l 10deg h)"_s,
+              u"%1(from %1(.70 45 30 / 40%) l c 10%)"_s,
+              u"%1(from %1(.70 45 30 / 40%) 10deg c h)"_s,
+              u"%1(from %1(.70 45 30) lightness c h)"_s, u"%1(from %1(.70 45 30) x c h)"_s,
+              u"%1(from %1(.70 45 30) l g b)"_s})
+            invalid << form.arg(space);
+    }
+    for (const QString &space : {u"srgb"_s, u"srgb-linear"_s, u"a98-rgb"_s, u"rec2020"_s,
+                                 u"prophoto-rgb"_s, u"display-p3"_s}) {
+        for (const QString &values : {u"10deg g b"_s, u"r 10deg b"_s, u"r g 10deg"_s,
+                                      u"r g b / 10deg"_s, u"red g b"_s, u"x g b"_s, u"l g b"_s})
+            invalid << u"color(from color(%1 0.7 0.5 0.3) %1 %2)"_s.arg(space, values);
+        invalid << u"color(from red %1 x y z)"_s.arg(space);
+    }
+    for (const QString &space : {u"xyz"_s, u"xyz-d50"_s, u"xyz-d65"_s}) {
+        for (const QString &values : {u"10deg y z"_s, u"x 10deg z"_s, u"x y 10deg"_s,
+                                      u"x y z / 10deg"_s, u"red y"_s, u"r y z"_s, u"l y z"_s})
+            invalid << u"color(from color(%1 7 -20.5 100) %1 %2)"_s.arg(space, values);
+        invalid << u"color(from red %1 r g b)"_s.arg(space);
+    }
     for (const QString &text : invalid)
         QTest::addRow("invalid %s", qPrintable(text)) << text << false;
 }
