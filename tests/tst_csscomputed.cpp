@@ -301,9 +301,11 @@ void CssComputedTest::colorMix_data()
              u"color(srgb 0.55833333 0.66666667 0.23333333 / 0)"_s);
 
     // lch() and oklch(), which the suite writes alike
-    for (const auto &[space, l1, l2, c1, c2, white] :
+    for (const auto &values :
          {std::tuple{u"lch"_s, u"10"_s, u"50"_s, u"20"_s, u"60"_s, u"100"_s},
           std::tuple{u"oklch"_s, u"0.1"_s, u"0.5"_s, u"0.2"_s, u"0.6"_s, u"1"_s}}) {
+        const auto &[spaceName, l1, l2, c1, c2, white] = values;
+        const QString &space = spaceName;
         const bool ok = space == u"oklch";
         const auto num = [&](double lch, double oklch) {
             return QString::number(ok ? oklch : lch);

@@ -623,6 +623,21 @@ class ColorsInAndOutTest(Window, unittest.TestCase):
             end_process(offer)
 
 
+    def test_a_translucent_text_color_is_painted_over_the_pasted_background(self):
+        # As a web page copies a declaration: a no-break space after a colon.
+        offer = desktop.offer_clipboard("background: #000080; color:\u00a0rgba(255, 255, 255, .5);")
+        try:
+            self.tintor.keys("ctrl+v")
+            self.assert_shows((0, 0, 128), ("0", "0", "128"), "#000080", "#8080C0")
+        finally:
+            end_process(offer)
+        self.assert_preview((0, 0, 128), (128, 128, 192))
+        preview = self.tintor.find("Preview")
+        wait_for(lambda: preview.description.split("\n")[6:]
+                 == ["rgba(255, 255, 255, .5) over #000080 is #8080C0."],
+                 "the verdict saying what the text color was")
+
+
 class BarsUnderTheWindowsStyleTest(ChannelBarScenarios, unittest.TestCase):
     ENVIRONMENT = {"QT_STYLE_OVERRIDE": "Windows"}
 
