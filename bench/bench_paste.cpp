@@ -1,6 +1,6 @@
 // The time to read pasted texts, from an ordinary rule to texts made to wear a reader down:
 // variables that double at every step, very many var(), megabytes of rules, deep blocks, long
-// strings and lines of digits. Prints the median and the worst of each; the goal is under 50 ms
+// strings and lines of digits, mixes of mixes, long mixes and long math. Prints the median and the worst of each; the goal is under 50 ms
 // for every text, and under 50 µs for the ordinary rule. Then the same text coming again, as
 // from a drag that enters and drops.
 
@@ -35,6 +35,23 @@ QString doubling(const QString &first, int levels)
     return text + u"color:var(--v%1) #336699}"_s.arg(levels);
 }
 
+// Custom properties that each mix the one before with itself.
+QString doublingMixes(int levels)
+{
+    QString text = u"--m0: red;"_s;
+    for (int i = 1; i <= levels; ++i)
+        text += u"--m%1: color-mix(in oklch, var(--m%2), var(--m%2) 30%);"_s.arg(i).arg(i - 1);
+    return text + u"color: var(--m%1)"_s.arg(levels);
+}
+
+QString nestedRelative(int levels)
+{
+    QString text = u"#336699"_s;
+    for (int i = 0; i < levels; ++i)
+        text = u"oklch(from %1 calc(l + 0.01) c calc(h + 1))"_s.arg(text);
+    return text;
+}
+
 struct Case
 {
     const char *name;
@@ -62,6 +79,15 @@ int main(int argc, char **argv)
         {"100,000 declarations", repeated(u"color:red;"_s, 100'000 * 10), 50},
         {"a 1 MB line of digits", QString(megabyte, u'7'), 50},
         {"a channel of 1 MB of digits", u"rgb(0."_s + QString(megabyte, u'7') + u" 0 0)"_s, 50},
+        {"an opacity modifier as Tailwind CSS v4 writes it",
+         u"--color-blue-500: oklch(62.3% 0.214 259.815); color: color-mix(in oklab, "
+         "var(--color-blue-500) 50%, transparent)"_s,
+         0.05},
+        {"mixes of mixes through variables, 32 levels", doublingMixes(32), 50},
+        {"a mix of 100,000 colors",
+         u"color-mix(in oklch"_s + repeated(u", #336699"_s, 100'000 * 9) + u")"_s, 50},
+        {"relative colors nested 32 deep", nestedRelative(32), 50},
+        {"1 MB of calc()", u"rgb(calc(1"_s + repeated(u" + 1"_s, megabyte) + u") 0 0)"_s, 50},
     };
 
     std::printf("Reading pasted texts (median and worst of 15 rounds):\n");

@@ -70,11 +70,11 @@ public:
             return std::nullopt;
         switch (token.type) {
         case TokenType::Number:
-            return MathValue{Decimal::read(token.number()).value, MathType::Number};
+            return MathValue{Decimal::valueOf(token.number()), MathType::Number};
         case TokenType::Percentage:
-            return MathValue{Decimal::read(token.number()).value, MathType::Percentage};
+            return MathValue{Decimal::valueOf(token.number()), MathType::Percentage};
         case TokenType::Dimension:
-            if (const auto degrees = degreesOf(token.value, Decimal::read(token.number()).value))
+            if (const auto degrees = degreesOf(token.value, Decimal::valueOf(token.number())))
                 return MathValue{*degrees, MathType::Angle};
             return std::nullopt;
         case TokenType::Ident:

@@ -13,7 +13,7 @@ CssColor exactColor(const RGBComponents &rgb, const Rational &alpha)
     CssColor color;
     color.exact = ExactSrgb{};
     for (int i = 0; i < 3; ++i) {
-        (*color.exact)[i] = Rational(rgb[i]) / Rational(255);
+        (*color.exact)[i] = Rational::fraction(rgb[i], 255);
         color.coordinates[i] = rgb[i] / 255.0;
     }
     color.alpha = alpha;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -18,7 +19,7 @@ struct Interpolation
 };
 
 // "in <space> [<method> hue]".
-std::optional<Interpolation> interpolationOf(const std::vector<TokenSpan> &items)
+std::optional<Interpolation> interpolationOf(std::span<const TokenSpan> items)
 {
     if (items.size() < 2 || !items[0].front().is(TokenType::Ident) ||
         !items[0].front().isKeyword("in"_L1) || items[1].size() != 1)
@@ -48,20 +49,19 @@ std::optional<Interpolation> interpolationOf(const std::vector<TokenSpan> &items
     return std::nullopt;
 }
 
+// A color to mix, and its percentage, if written, 0% to 100%, as a fraction.
 struct Ingredient
 {
-    CssColor color;
-    std::optional<double> share; // 0 to 1
+    TokenSpan color;
+    std::optional<double> share;
 };
 
-// A color and, before or after it, its percentage, 0% to 100%.
-std::optional<Ingredient> ingredientOf(const std::vector<TokenSpan> &items,
-                                       const ColorReader &readColor)
+// A color and, before or after it, its percentage; the color itself is read as it is mixed in.
+std::optional<Ingredient> ingredientOf(std::span<const TokenSpan> items)
 {
     if (items.empty() || items.size() > 2)
         return std::nullopt;
     Ingredient ingredient;
-    std::optional<CssColor> color;
     for (const TokenSpan item : items) {
         const std::optional<MathValue> percentage =
             item.front().is(TokenType::Percentage) || IsMathFunction(item.front())
@@ -71,17 +71,14 @@ std::optional<Ingredient> ingredientOf(const std::vector<TokenSpan> &items,
             if (percentage->value < 0 || percentage->value > 100)
                 return std::nullopt;
             ingredient.share = percentage->value / 100;
-        } else if (!color) {
-            color = readColor(item);
-            if (!color)
-                return std::nullopt;
+        } else if (ingredient.color.empty()) {
+            ingredient.color = item;
         } else {
             return std::nullopt;
         }
     }
-    if (!color)
+    if (ingredient.color.empty())
         return std::nullopt;
-    ingredient.color = *color;
     return ingredient;
 }
 
@@ -107,13 +104,19 @@ Kind kindOf(ColorSpace space, int index)
     }
 }
 
-// A color in the interpolation space, its missing components carried over, and a hue that is
-// powerless there missing too.
-CssColor converted(const CssColor &color, ColorSpace space)
+// A color in the interpolation space, in double precision: its missing components carried over,
+// and a hue that is powerless there missing too.
+struct Mixable
 {
-    CssColor result = color;
-    result.exact.reset();
-    result.space = space;
+    Triple coordinates{};
+    std::array<bool, 3> missing{};
+    double alpha = 1;
+    bool alphaMissing = false;
+};
+
+Mixable converted(const CssColor &color, ColorSpace space)
+{
+    Mixable result{color.coordinates, color.missing, color.alpha.toDouble(), color.alphaMissing};
     if (color.space == space)
         return result;
     Triple coordinates = color.coordinates;
@@ -165,17 +168,15 @@ void fixHues(double &first, double &second, HueMethod method)
 
 // Two colors mixed, the second with the given share, in the interpolation space: missing
 // components taken from the other color, the others premultiplied by alpha, hues by the method.
-CssColor mixTwo(const Interpolation &interpolation, CssColor a, CssColor b, double p2)
+Mixable mixTwo(const Interpolation &interpolation, Mixable a, Mixable b, double p2)
 {
     const double p1 = 1 - p2;
-    CssColor result;
-    result.space = interpolation.space;
+    Mixable result;
     result.alphaMissing = a.alphaMissing && b.alphaMissing;
-    double alphaA = a.alpha.toDouble(), alphaB = b.alpha.toDouble();
     if (a.alphaMissing)
-        alphaA = b.alphaMissing ? 1 : alphaB;
+        a.alpha = b.alphaMissing ? 1 : b.alpha;
     if (b.alphaMissing)
-        alphaB = alphaA;
+        b.alpha = a.alpha;
     for (int i = 0; i < 3; ++i) {
         if (a.missing[i] && b.missing[i]) {
             result.missing[i] = true;
@@ -189,7 +190,7 @@ CssColor mixTwo(const Interpolation &interpolation, CssColor a, CssColor b, doub
     const int hueIndex = HueIndex(interpolation.space);
     if (hueIndex >= 0 && !result.missing[hueIndex])
         fixHues(a.coordinates[hueIndex], b.coordinates[hueIndex], interpolation.hue);
-    const double alpha = alphaA * p1 + alphaB * p2;
+    result.alpha = a.alpha * p1 + b.alpha * p2;
     for (int i = 0; i < 3; ++i) {
         if (result.missing[i])
             continue;
@@ -198,11 +199,9 @@ CssColor mixTwo(const Interpolation &interpolation, CssColor a, CssColor b, doub
             continue;
         }
         const double premultiplied =
-            a.coordinates[i] * alphaA * p1 + b.coordinates[i] * alphaB * p2;
-        result.coordinates[i] = alpha == 0 ? premultiplied : premultiplied / alpha;
+            a.coordinates[i] * a.alpha * p1 + b.coordinates[i] * b.alpha * p2;
+        result.coordinates[i] = result.alpha == 0 ? premultiplied : premultiplied / result.alpha;
     }
-    result.alpha =
-        result.alphaMissing ? Rational(0) : *Rational::fromDouble(std::clamp(alpha, 0.0, 1.0));
     return result;
 }
 
@@ -210,7 +209,9 @@ CssColor mixTwo(const Interpolation &interpolation, CssColor a, CssColor b, doub
 // shares that do not sum to 100% are scaled to it, and a sum below 100% makes the mix as much more
 // transparent; shares that sum to zero weigh alike, in a mix wholly transparent. More than two
 // colors mix one after another, each with its share of all so far.
-CssColor mix(const Interpolation &interpolation, const std::vector<Ingredient> &ingredients)
+std::optional<CssColor> mix(const Interpolation &interpolation,
+                            const std::vector<Ingredient> &ingredients,
+                            const ColorReader &readColor)
 {
     double given = 0;
     int omitted = 0;
@@ -219,59 +220,70 @@ CssColor mix(const Interpolation &interpolation, const std::vector<Ingredient> &
         omitted += ingredient.share ? 0 : 1;
     }
     const double left = omitted ? std::max(0.0, 1 - given) / omitted : 0;
-    std::vector<double> shares;
     double sum = 0;
+    for (const Ingredient &ingredient : ingredients)
+        sum += ingredient.share.value_or(left);
+    const auto shareOf = [&](const Ingredient &ingredient) {
+        return sum == 0 ? 1.0 / double(ingredients.size()) : ingredient.share.value_or(left) / sum;
+    };
+    std::optional<Mixable> mixed;
+    double weight = 0;
     for (const Ingredient &ingredient : ingredients) {
-        shares.push_back(ingredient.share.value_or(left));
-        sum += shares.back();
-    }
-    for (double &share : shares)
-        share = sum == 0 ? 1.0 / double(shares.size()) : share / sum;
-    CssColor result = converted(ingredients.front().color, interpolation.space);
-    double weight = shares.front();
-    for (std::size_t i = 1; i < ingredients.size(); ++i) {
-        const double together = weight + shares[i];
-        result = mixTwo(interpolation, result, converted(ingredients[i].color, interpolation.space),
-                        together == 0 ? 0.5 : shares[i] / together);
+        const std::optional<CssColor> color = readColor(ingredient.color);
+        if (!color)
+            return std::nullopt;
+        const Mixable next = converted(*color, interpolation.space);
+        const double share = shareOf(ingredient), together = weight + share;
+        mixed = mixed ? mixTwo(interpolation, *mixed, next, together == 0 ? 0.5 : share / together)
+                      : next;
         weight = together;
     }
-    if (sum < 1 && !result.alphaMissing)
-        result.alpha = *Rational::fromDouble(result.alpha.toDouble() * sum);
-    for (const double coordinate : result.coordinates)
+    for (const double coordinate : mixed->coordinates)
         if (!std::isfinite(coordinate))
             throw ColorTooLarge();
+    CssColor result;
+    result.space = interpolation.space;
+    result.coordinates = mixed->coordinates;
+    result.missing = mixed->missing;
+    result.alphaMissing = mixed->alphaMissing;
+    const double alpha = std::clamp(mixed->alpha * std::min(sum, 1.0), 0.0, 1.0);
+    result.alpha = mixed->alphaMissing ? Rational(0) : *Rational::fromDouble(alpha);
     return result;
 }
+
 } // namespace
 
 std::optional<CssColor> ReadColorMix(TokenSpan inside, const ColorReader &readColor)
 {
-    std::vector<std::vector<TokenSpan>> groups(1);
-    for (const TokenSpan item : ComponentValues(inside)) {
-        if (item.front().is(TokenType::Comma))
-            groups.emplace_back();
-        else
-            groups.back().push_back(item);
+    // The component values, and where each part between commas ends.
+    const std::vector<TokenSpan> items = ComponentValues(inside);
+    std::vector<std::span<const TokenSpan>> parts;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= items.size(); ++i) {
+        if (i < items.size() && !items[i].front().is(TokenType::Comma))
+            continue;
+        parts.push_back(std::span(items).subspan(start, i - start));
+        start = i + 1;
     }
     // Without "in", colors mix in OKLab.
     Interpolation interpolation;
-    auto first = groups.begin();
-    if (!groups.front().empty() && groups.front().front().front().is(TokenType::Ident) &&
-        groups.front().front().front().isKeyword("in"_L1)) {
-        const std::optional<Interpolation> given = interpolationOf(groups.front());
+    auto first = parts.begin();
+    if (!parts.front().empty() && parts.front().front().front().is(TokenType::Ident) &&
+        parts.front().front().front().isKeyword("in"_L1)) {
+        const std::optional<Interpolation> given = interpolationOf(parts.front());
         if (!given)
             return std::nullopt;
         interpolation = *given;
         ++first;
     }
-    if (first == groups.end())
+    if (first == parts.end())
         return std::nullopt;
     std::vector<Ingredient> ingredients;
-    for (auto group = first; group != groups.end(); ++group) {
-        const std::optional<Ingredient> ingredient = ingredientOf(*group, readColor);
+    for (auto part = first; part != parts.end(); ++part) {
+        const std::optional<Ingredient> ingredient = ingredientOf(*part);
         if (!ingredient)
             return std::nullopt;
         ingredients.push_back(*ingredient);
     }
-    return mix(interpolation, ingredients);
+    return mix(interpolation, ingredients, readColor);
 }

@@ -392,21 +392,48 @@ PageColors readStyleSheet(TokenSpan tokens, QStringView text)
     Variables variables(sheet.custom);
     std::vector<Token> storage;
     if (!sheet.declarations.empty()) {
-        PageColors colors;
+        // Every declaration is read, so that any one that is no color refuses the paste; the last
+        // of each property is the one taken. A value written again is read once.
+        std::vector<ScreenColor> read;
+        QHash<std::pair<QStringView, bool>, std::size_t> readAt;
+        std::optional<std::size_t> textColor, background;
+        QStringList textNotes, backgroundNotes;
         for (const Declaration &declaration : sheet.declarations) {
             QStringList notes;
             const TokenSpan value =
                 variables.resolve(declaration.value, declaration.written, storage, notes);
-            if (IsKeyword(declaration.name, "color"_L1))
-                colors.text =
-                    pasted(PageColorOf(value, declaration.written), declaration.written, notes);
-            else if (IsKeyword(declaration.name, "background"_L1))
-                colors.background =
-                    pasted(backgroundColor(value, declaration.written), declaration.written, notes);
-            else
-                colors.background =
-                    pasted(PageColorOf(value, declaration.written), declaration.written, notes);
+            const bool shorthand = IsKeyword(declaration.name, "background"_L1);
+            // Only a value without variables is the text it was written as.
+            const bool plain = value.data() == declaration.value.data();
+            const std::pair key{declaration.written, shorthand};
+            std::size_t at = plain ? readAt.value(key, read.size()) : read.size();
+            if (at == read.size()) {
+                read.push_back(shorthand ? backgroundColor(value, declaration.written)
+                                         : PageColorOf(value, declaration.written));
+                if (plain)
+                    readAt.insert(key, at);
+            }
+            if (IsKeyword(declaration.name, "color"_L1)) {
+                textColor = at;
+                textNotes = notes;
+            } else {
+                background = at;
+                backgroundNotes = notes;
+            }
         }
+        const auto lastOf = [&](const std::optional<std::size_t> &at, bool isText,
+                                const QStringList &notes) -> std::optional<PastedColor> {
+            if (!at)
+                return std::nullopt;
+            // The last declaration of the property is the one whose value was read last.
+            const auto last = std::find_if(
+                sheet.declarations.rbegin(), sheet.declarations.rend(),
+                [&](const Declaration &d) { return IsKeyword(d.name, "color"_L1) == isText; });
+            return pasted(read[*at], last->written, notes);
+        };
+        PageColors colors;
+        colors.text = lastOf(textColor, true, textNotes);
+        colors.background = lastOf(background, false, backgroundNotes);
         return colors;
     }
 

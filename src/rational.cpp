@@ -1,13 +1,13 @@
 #include "rational.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
 
 namespace {
-using Limbs = std::vector<std::uint32_t>;
 
 void trim(Limbs &limbs)
 {
@@ -155,6 +155,17 @@ std::int64_t BigInteger::toInt64() const
     return m_negative ? -std::int64_t(magnitude) : std::int64_t(magnitude);
 }
 
+long double BigInteger::scaledDown(int bits) const
+{
+    long double value = 0;
+    // The top three limbs hold the 64 bits that a long double's mantissa keeps.
+    const std::size_t low = m_limbs.size() > 3 ? m_limbs.size() - 3 : 0;
+    for (std::size_t i = m_limbs.size(); i-- > low;)
+        value = value * 4294967296.0L + m_limbs[i];
+    value = std::ldexp(value, int(low) * 32 - bits);
+    return m_negative ? -value : value;
+}
+
 Rational::Rational(BigInteger numerator, BigInteger denominator)
     : m_numerator(std::move(numerator)), m_denominator(std::move(denominator))
 {
@@ -243,13 +254,13 @@ BigInteger Rational::floor() const
 
 double Rational::toDouble() const
 {
-    if (m_numerator == BigInteger(0))
-        return 0;
-    // Scaled by a power of two to between 2^60 and 2^62, which a 64-bit integer holds whole.
-    const int shift = 61 - (m_numerator.bitLength() - m_denominator.bitLength());
-    const Rational power = Rational::whole(BigInteger::powerOfTwo(std::abs(shift)));
-    const Rational scaled = shift >= 0 ? *this * power : *this / power;
-    return std::ldexp(double(scaled.floor().toInt64()), -shift);
+    // Both parts scaled down alike to at most 64 bits, so that a long double holds each far more
+    // precisely than the double made of them, however large they are.
+    const int largest = std::max(m_numerator.bitLength(), m_denominator.bitLength());
+    if (largest < 64)
+        return double((long double)m_numerator.toInt64() / (long double)m_denominator.toInt64());
+    const int bits = largest - 64;
+    return double(m_numerator.scaledDown(bits) / m_denominator.scaledDown(bits));
 }
 
 namespace {
@@ -297,6 +308,23 @@ Decimal Decimal::read(QStringView written)
     number.exponent = exponent - fractionDigits + (mantissa.size() - end);
     number.value = number.toDouble();
     return number;
+}
+
+double Decimal::valueOf(QStringView written)
+{
+    // A short number, as nearly all are, straight from its characters.
+    std::array<char, 40> ascii{};
+    qsizetype size = 0;
+    for (qsizetype i = written.startsWith(u'+') ? 1 : 0; i < written.size(); ++i) {
+        if (size == qsizetype(ascii.size()) || written[i].unicode() > 127)
+            return read(written).value;
+        ascii[std::size_t(size++)] = char(written[i].unicode());
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + size, value);
+    if (error != std::errc() || end != ascii.data() + size)
+        return read(written).value;
+    return value;
 }
 
 double Decimal::toDouble() const
