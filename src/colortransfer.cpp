@@ -33,7 +33,7 @@ PageColors readOnce(const QString &text)
 PageColors ReadPastedColors(const QMimeData *data)
 {
     if (data && data->hasColor()) {
-        // Written as CSS writes it, alpha last, color data is read, and refused, as its code is.
+        // Written as CSS writes it, alpha last, color data is read as its code is.
         const QColor color = qvariant_cast<QColor>(data->colorData()).toRgb();
         if (color.isValid())
             return readOnce(QString::asprintf("#%02X%02X%02X%02X", color.red(), color.green(),

@@ -13,7 +13,7 @@
 class QMimeData;
 class QWidget;
 
-// The colors that pasted or dropped data sets: its color data, if opaque, else what its text names
+// The colors that pasted or dropped data sets: its color data, if any, else what its text names
 // as ReadPageColors reads it. Throws Exception, with a message for the user, when it sets none.
 // The same text is read once, however often it comes: as a drag enters and as it drops, or as
 // Ctrl+V in a field asks whether it is a color and then applies it.

@@ -577,9 +577,6 @@ std::optional<CssColor> ReadColorFunction(const Token &function, TokenSpan insid
     std::optional<CssColor> origin;
     if (items.size() >= 2 && items.front().front().is(TokenType::Ident) &&
         items.front().front().isKeyword("from"_L1)) {
-        // Only the names without "a" take a relative color.
-        if (function.isKeyword("rgba"_L1) || function.isKeyword("hsla"_L1))
-            return std::nullopt;
         origin = readColor(items[1]);
         if (!origin)
             return std::nullopt;

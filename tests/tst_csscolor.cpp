@@ -181,6 +181,8 @@ void CssColorTest::reading_data()
            "var(--color-blue-500) 50%, transparent)"_s,
            "text #95BFFF");
     accept("a relative color keeping its channels", u"rgb(from #336699 r g b)"_s, "chosen #336699");
+    accept("rgba() takes the relative form as rgb() does", u"rgba(from #336699 r g b)"_s,
+           "chosen #336699");
     accept("a relative color lightened with calc()",
            u"--brand: #336699; color: hsl(from var(--brand) h s calc(l + 20))"_s, "text #6699CC");
     // color-mix() as its grammar refuses it.
@@ -428,6 +430,7 @@ void CssColorTest::reading_data()
     accept("rgba(), a channel exactly half way", u"rgba(51, 102, 153, 0.5)"_s, "chosen #99B3CC");
     accept("rgba() at .3, exactly half way", u"rgba(0, 0, 0, .3)"_s, "chosen #B3B3B3");
     accept("Material's text color", u"rgba(0, 0, 0, 0.87)"_s, "chosen #212121");
+    accept("a divider as Material writes it, 31/255 black", u"#0000001F"_s, "chosen #E0E0E0");
     accept("a percentage alpha", u"rgb(51 102 153 / 99.5%)"_s, "chosen #34679A");
     accept("alpha a hair below 1", u"rgb(0 0 0 / .99999999999999999)"_s, "chosen #000000");
     accept("oklch() with an alpha", u"oklch(0.5 0.1 20 / 0.5)"_s, "chosen #C9A4A5");
@@ -680,21 +683,18 @@ void CssColorTest::webPlatformTestStrings_data()
     for (const QString &space : {u"lch"_s, u"oklch"_s})
         invalid << u"%1(20% 10 10deg 10)"_s.arg(space) << u"%1(20% 10 10deg 10 / 0.5)"_s.arg(space)
                 << u"color(%1 20% 0 10 / 50%)"_s.arg(space);
-    // Relative colors whose values are of the wrong type or name no channel.
+    // Relative colors whose values are of the wrong type or name no channel. (rgba() and hsla()
+    // take the relative form too, as the suite's valid strings now have it.)
     invalid << u"rgb(from rebeccapurple r 10deg 10)"_s << u"rgb(from rebeccapurple r 10 10deg)"_s
             << u"rgb(from rebeccapurple 10deg g b)"_s
             << u"rgb(from rgb(10%, 20%, 30%, 40%) r 10deg 10)"_s
             << u"rgb(from rgb(10%, 20%, 30%, 40%) r 10 10deg)"_s
             << u"rgb(from rgb(10%, 20%, 30%, 40%) 10deg g b)"_s
             << u"rgb(from rebeccapurple red g b)"_s << u"rgb(from rebeccapurple l g b)"_s
-            << u"rgb(from rebeccapurple h g b)"_s << u"rgba(from rebeccapurple r g b)"_s
-            << u"rgba(from rgb(10%, 20%, 30%, 40%) r g b / alpha)"_s
-            << u"hsl(from rebeccapurple 10% s l)"_s
+            << u"rgb(from rebeccapurple h g b)"_s << u"hsl(from rebeccapurple 10% s l)"_s
             << u"hsl(from rgb(10%, 20%, 30%, 40%) 10% s l)"_s
             << u"hsl(from rebeccapurple hue s l)"_s << u"hsl(from rebeccapurple x s l)"_s
-            << u"hsl(from rebeccapurple h g b)"_s << u"hsla(from rebeccapurple h s l)"_s
-            << u"hsla(from rgb(10%, 20%, 30%, 40%) h s l / alpha)"_s
-            << u"hwb(from rebeccapurple 10% w b)"_s
+            << u"hsl(from rebeccapurple h g b)"_s << u"hwb(from rebeccapurple 10% w b)"_s
             << u"hwb(from rgb(10%, 20%, 30%, 40%) 10% w b)"_s
             << u"hwb(from rebeccapurple hue w b)"_s << u"hwb(from rebeccapurple x w b)"_s
             << u"hwb(from rebeccapurple h g b)"_s;
