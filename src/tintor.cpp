@@ -44,11 +44,14 @@ TTintor::TTintor(QWidget *parent) : QWidget(parent), m_newPicker(NewScreenPicker
     }
     bind(ui.RGBSet, &QPushButton::clicked, &TTintor::RGBSetClick);
     bind(ui.WSColor, &QCheckBox::toggled, &TTintor::WSColorClick);
-    // A radio button's handler runs when it becomes checked, never when it is unchecked.
+    // A radio button's handler runs when it becomes checked, never when it is unchecked. A choice
+    // ends a bar's run of changes, even one that stores nothing.
     const auto bindChecked = [this](QRadioButton *button, void (TTintor::*handler)()) {
         connect(button, &QRadioButton::toggled, this, [this, handler](bool checked) {
-            if (checked)
-                Act([&] { (this->*handler)(); });
+            if (!checked)
+                return;
+            m_barRun.reset();
+            Act([&] { (this->*handler)(); });
         });
     };
     bindChecked(ui.BGCheck, &TTintor::BGCheckClick);

@@ -88,6 +88,9 @@ void HistoryTest::undoAndRedo_data()
     QTest::newRow("the same bar for the other color is another run")
         << QStringList{u"R Right"_s, u"choose FG"_s, u"R Left"_s, u"choose BG"_s, u"R Right"_s}
         << QStringList{u"#010000 #FEFFFF"_s, u"#010000 #FFFFFF"_s, start};
+    QTest::newRow("a radio button chosen ends a bar's run, though it changes nothing")
+        << QStringList{u"R Right"_s, u"choose FG"_s, u"choose BG"_s, u"R Right"_s}
+        << QStringList{u"#010000 #FFFFFF"_s, start};
     QTest::newRow("a run back where it began is no step")
         << QStringList{u"paste #102030"_s, u"R 40"_s, u"R 16"_s} << QStringList{start};
     QTest::newRow("web-safe on and off with an off-grid color")
