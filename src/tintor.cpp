@@ -236,14 +236,12 @@ void TTintor::CopyColor()
     QApplication::clipboard()->setMimeData(ColorMimeData(chosenColor()));
 }
 
-// Ctrl+Shift+C is no editing key, so a field lets it through: here it stays quiet all the same,
-// as the window's other keys do in a field.
+// Ctrl+Shift+C is no editing key: a field lets it through, and it copies from there too.
 void TTintor::CopyCSS()
 {
-    if (!qobject_cast<QLineEdit *>(QApplication::focusWidget()))
-        QApplication::clipboard()->setText(QStringLiteral("background-color: %1;\ncolor: %2;")
-                                               .arg(RGBToHexText(BGRGB[0], BGRGB[1], BGRGB[2]),
-                                                    RGBToHexText(FGRGB[0], FGRGB[1], FGRGB[2])));
+    QApplication::clipboard()->setText(QStringLiteral("background-color: %1;\ncolor: %2;")
+                                           .arg(RGBToHexText(BGRGB[0], BGRGB[1], BGRGB[2]),
+                                                RGBToHexText(FGRGB[0], FGRGB[1], FGRGB[2])));
 }
 
 void TTintor::PasteColor()

@@ -254,8 +254,10 @@ void TransferTest::keysInADecimalFieldEditTheField()
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), "12");
+    // Ctrl+Shift+C edits nothing, and copies both colors from a field as from anywhere.
     QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(QApplication::clipboard()->text(), "12");
+    QCOMPARE(QApplication::clipboard()->text(), "background-color: #000000;\ncolor: #FFFFFF;");
+    QCOMPARE(field->text(), "12");
 
     // A whole number, and text that is no color, are pasted into the field.
     for (const QString &pasted : {u" 3 "_s, u"x"_s}) {
