@@ -1,8 +1,8 @@
 // The time to read pasted texts, from an ordinary rule to texts made to wear a reader down:
 // variables that double at every step, very many var(), megabytes of rules, deep blocks, long
-// strings and lines of digits, mixes of mixes, long mixes and long math. Prints the median and the worst of each; the goal is under 50 ms
-// for every text, and under 50 µs for the ordinary rule. Then the same text coming again, as
-// from a drag that enters and drops.
+// strings and lines of digits, mixes of mixes, long mixes and long math. Prints the median and the
+// worst of each; the goal is under 50 ms for every text, and under 50 µs for the ordinary rule.
+// Then the same text coming again, as from a drag that enters and drops.
 
 #include "colortransfer.h"
 #include "conversions.h"
