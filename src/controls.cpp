@@ -149,8 +149,8 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
 
-    // The value is the bar's position, as for any bar; its text and the description give the
-    // channel's value, which in web-safe mode is the position times 51.
+    // What a screen reader hears is the channel's value, 0 to 255, in web-safe mode too, where the
+    // bar moves in steps of 51: the bar's position times its step.
     QString text(QAccessible::Text what) const override
     {
         if (what == QAccessible::Value)
@@ -160,16 +160,22 @@ public:
         return QAccessibleWidget::text(what);
     }
 
-    QVariant currentValue() const override { return bar()->value(); }
-    void setCurrentValue(const QVariant &value) override { bar()->setValue(value.toInt()); }
-    QVariant maximumValue() const override { return bar()->maximum(); }
-    QVariant minimumValue() const override { return bar()->minimum(); }
-    QVariant minimumStepSize() const override { return bar()->singleStep(); }
+    QVariant currentValue() const override { return channelValue(); }
+    // A value between two levels is taken down to the level at or below it, as a color stored in
+    // web-safe mode is.
+    void setCurrentValue(const QVariant &value) override
+    {
+        bar()->setValue(value.toInt() / step());
+    }
+    QVariant maximumValue() const override { return bar()->maximum() * step(); }
+    QVariant minimumValue() const override { return bar()->minimum() * step(); }
+    QVariant minimumStepSize() const override { return bar()->singleStep() * step(); }
 
 private:
     QScrollBar *bar() const { return static_cast<QScrollBar *>(widget()); }
     // The bar runs to 255 in steps of one, or to 5 in steps of 51.
-    int channelValue() const { return bar()->value() * (255 / std::max(1, bar()->maximum())); }
+    int step() const { return 255 / std::max(1, bar()->maximum()); }
+    int channelValue() const { return bar()->value() * step(); }
 };
 
 // Whatever asks first, and however the window's style sheet wraps the bars' style, a channel bar is

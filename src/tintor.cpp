@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QShortcut>
 #include <QToolTip>
 
@@ -252,6 +253,7 @@ void TTintor::PasteColor()
 // The preview's tooltip, and what a screen reader reads for it and for each radio button.
 void TTintor::ShowVerdict()
 {
+    const QString shown = ui.BColor->toolTip();
     const QStringList lines = ContrastVerdictLines(FGRGB, BGRGB);
     // Notes on pasted colors follow the verdict's own first line, so the tip stays plain text.
     QStringList noted = lines;
@@ -264,6 +266,20 @@ void TTintor::ShowVerdict()
     ui.BColor->setAccessibleDescription(verdict);
     ui.BGCheck->setAccessibleDescription(ContrastSummary(BGRGB, lines));
     ui.FGCheck->setAccessibleDescription(ContrastSummary(FGRGB, lines));
+    // A verdict on show follows the colors it judges.
+    if (verdict != shown && QToolTip::isVisible() && QToolTip::text() == shown)
+        ShowVerdictTip();
+}
+
+// Escape closes the verdict's tip, which no key closes by itself on this desktop; any other use of
+// Escape is the focused control's, or the pick's.
+void TTintor::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && QToolTip::isVisible()) {
+        QToolTip::hideText();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TTintor::ShowVerdictTip()

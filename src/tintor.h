@@ -37,6 +37,9 @@ public:
     // What Ctrl+P picks with: the screen, unless something stands in for it.
     void UseScreenPicker(std::function<ScreenPicker *(QWidget *window)> newPicker);
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     // Red, green and blue, in that order, as every handler walks them.
     std::array<QScrollBar *, 3> bars() const { return {ui.RScroll, ui.GScroll, ui.BScroll}; }

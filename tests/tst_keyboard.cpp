@@ -127,16 +127,21 @@ void KeyboardTest::barsTellTheirChannelsValue()
     QCOMPARE(value->maximumValue().toInt(), 255);
     QCOMPARE(green->text(QAccessible::Value), "200");
     QCOMPARE(green->text(QAccessible::Description), "200 of 255");
+    QCOMPARE(value->minimumStepSize().toInt(), 1);
 
-    // In web-safe mode the bar counts levels; what it says is the channel's value.
+    // In web-safe mode the bar counts levels; what it says is still the channel's value, in steps
+    // of 51, so that a screen reader hears 204 where the bar is at its fourth level.
     QTest::mouseClick(t.find<QCheckBox>("WSColor"), Qt::LeftButton);
     t.bar("GScroll")->setValue(4);
-    QCOMPARE(value->currentValue().toInt(), 4);
-    QCOMPARE(value->maximumValue().toInt(), 5);
+    QCOMPARE(value->currentValue().toInt(), 204);
+    QCOMPARE(value->maximumValue().toInt(), 255);
+    QCOMPARE(value->minimumStepSize().toInt(), 51);
     QCOMPARE(green->text(QAccessible::Value), "204");
     QCOMPARE(green->text(QAccessible::Description), "204 of 255");
-    value->setCurrentValue(3);
+    value->setCurrentValue(153);
     QCOMPARE(t.text("BGHex"), "#009900");
+    value->setCurrentValue(110);
+    QCOMPARE(t.text("BGHex"), "#006600");
 }
 
 // The focus frame stands 3:1 against what it covers, and the thumb 3:1 against the trough.

@@ -7,6 +7,7 @@
 #include <QDrag>
 #include <QMimeData>
 #include <QTextDocument>
+#include <QToolTip>
 
 using namespace Qt::StringLiterals;
 
@@ -63,6 +64,7 @@ private slots:
     void anOffGridColorIsReplacedWhole_data();
     void anOffGridColorIsReplacedWhole();
     void verdictFollowsTheStoredColors();
+    void verdictTipFollowsTheColorsAndEscapeClosesIt();
     void verdictNotesWhatAPastedColorWas_data();
     void verdictNotesWhatAPastedColorWas();
 };
@@ -579,4 +581,31 @@ void TransferTest::verdictNotesWhatAPastedColorWas()
     QCOMPARE(verdictOf(t).split(u'\n').size(), 6);
     QTest::keyClick(bar, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(verdictOf(t).split(u'\n').mid(6), notes);
+}
+
+// The tip that F1 shows is the verdict on what is stored now, through a change by key and through
+// undo, until Escape closes it.
+void TransferTest::verdictTipFollowsTheColorsAndEscapeClosesIt()
+{
+    TintorWindow t;
+    QTest::mouseClick(t.radio("FGCheck"), Qt::LeftButton);
+    QApplication::clipboard()->setText(u"background-color:#FFFFFF;color:#AAAAAA;"_s);
+    QWidget *bar = focusOn(t, u"GScroll"_s);
+    QVERIFY(!answerMessageBox([&] { QTest::keyClick(bar, Qt::Key_V, Qt::ControlModifier); }));
+    QTest::keyClick(bar, Qt::Key_F1);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QVERIFY(QToolTip::text().startsWith(u"Text #AAAAAA on background #FFFFFF\nContrast 2.32:1"_s));
+
+    QVERIFY(!answerMessageBox([&] { QTest::keyClick(bar, Qt::Key_4, Qt::ControlModifier); }));
+    QVERIFY(QToolTip::isVisible());
+    QVERIFY2(QToolTip::text().startsWith(u"Text #767676 on background #FFFFFF\nContrast 4.54:1"_s),
+             qPrintable(QToolTip::text()));
+    QTest::keyClick(bar, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(QToolTip::text().startsWith(u"Text #AAAAAA on background #FFFFFF"_s));
+
+    QTest::keyClick(bar, Qt::Key_Escape);
+    QTRY_VERIFY(!QToolTip::isVisible());
+    // Closed, it stays closed as the colors change.
+    QTest::keyClick(bar, Qt::Key_Right);
+    QVERIFY(!QToolTip::isVisible());
 }

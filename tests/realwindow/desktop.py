@@ -308,11 +308,15 @@ class Program:
     def find(self, name, role=None):
         return wait_for(lambda: self.control(name, role), f"a control named {name!r}")
 
+    # A bar tells its channel's value, in steps of 1 or of 51 in web-safe mode: its position is
+    # that over its step.
     def value(self, name):
-        return int(self.find(name).queryValue().currentValue)
+        value = self.find(name).queryValue()
+        return int(value.currentValue) // int(value.minimumIncrement)
 
     def maximum(self, name):
-        return int(self.find(name).queryValue().maximumValue)
+        value = self.find(name).queryValue()
+        return int(value.maximumValue) // int(value.minimumIncrement)
 
     def text(self, name):
         return self.find(name).queryText().getText(0, -1)

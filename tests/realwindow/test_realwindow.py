@@ -129,6 +129,10 @@ class ChannelBarScenarios(Window):
         t.click(BARS[0])
         t.keys("End", "Left", "Left")
         self.assert_shows((3, 5, 5), ("153", "255", "5"), "#000000", "#99FF05")
+        # What a screen reader hears is the channel's value, in steps of 51.
+        red = t.find(BARS[0]).queryValue()
+        self.assertEqual((red.currentValue, red.maximumValue, red.minimumIncrement),
+                         (153, 255, 51))
 
         t.click("Web Safe Color")
         wait_for(lambda: [t.maximum(bar) for bar in BARS] == [255] * 3, "the full range back")
