@@ -22,7 +22,7 @@ PageColors ReadPastedColors(const QMimeData *data);
 // The same, with nothing for data that sets no color.
 std::optional<PageColors> ColorsFromMimeData(const QMimeData *data);
 
-// A color as its code, "#RRGGBB", and as color data, for the clipboard and for drags.
+// A color as its code, "#RRGGBB", and as color data, for drags.
 QMimeData *ColorMimeData(const RGBComponents &color);
 
 // Lets Ctrl+V in the given text fields apply the clipboard's colors, through paste, when the

@@ -234,7 +234,9 @@ void TTintor::ApplyColors(const PageColors &colors)
 
 void TTintor::CopyColor()
 {
-    QApplication::clipboard()->setMimeData(ColorMimeData(chosenColor()));
+    // Text alone, which every color program reads right; color data goes with drags.
+    const RGBComponents &color = chosenColor();
+    QApplication::clipboard()->setText(RGBToHexText(color[0], color[1], color[2]));
 }
 
 // Ctrl+Shift+C is no editing key: a field lets it through, and it copies from there too.

@@ -107,8 +107,8 @@ void TransferTest::copy()
     const QMimeData *copied = QApplication::clipboard()->mimeData();
     QCOMPARE(copied->text(), code);
     QCOMPARE(copied->text(), t.text(textColor ? "FGHex" : "BGHex"));
-    QVERIFY(copied->hasColor());
-    QCOMPARE(qvariant_cast<QColor>(copied->colorData()), QColor::fromString(code));
+    // Text alone: some color programs misread color data on the clipboard.
+    QVERIFY(!copied->hasColor());
 
     QTest::keyClick(control, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(QApplication::clipboard()->text(), css);

@@ -257,14 +257,15 @@ class RealWindowTest(ChannelBarScenarios, unittest.TestCase):
                 end_process(offer)
         self.assert_shows((255, 204, 0), ("255", "204", "0"), "#FFCC00", "#FFFFFF")
 
-    def test_color_data_as_gtk_programs_give_and_take_it(self):
+    def test_color_data_as_gtk_programs_give_it_and_the_code_as_they_take_it(self):
         t = self.tintor
         self.set_values("18", "52", "86")
         self.assert_shows((18, 52, 86), ("18", "52", "86"), "#123456", "#FFFFFF")
         t.keys("ctrl+c")
         wait_for(lambda: desktop.clipboard() == "#123456", "the code on the clipboard")
-        self.assertEqual(colordata.read(desktop.env["DISPLAY"]),
-                         ("application/x-color", 16, [0x1212, 0x3434, 0x5656, 0xFFFF]))
+        # Text alone: gpick reads color data on the clipboard as 8-bit values and would paste
+        # this as black. Color data goes with drags, where color programs read it right.
+        self.assertIsNone(colordata.read(desktop.env["DISPLAY"]))
 
         offer = subprocess.Popen(
             ["/usr/bin/python3", colordata.__file__, "0x8080", "0xC0C0", "0xFFFF", "0xFFFF"],
