@@ -70,8 +70,12 @@ QStringList ContrastVerdictLines(const RGBComponents &text, const RGBComponents 
             QStringLiteral("Contrast %1:1").arg(RatioText(hundredths)),
             QStringLiteral("Normal text: AA %1, AAA %2").arg(reaches(Level4_5), reaches(Level7)),
             QStringLiteral("Large text: AA %1, AAA %2").arg(reaches(Level3), reaches(Level4_5)),
-            QStringLiteral("Ctrl+3, Ctrl+4, Ctrl+7 reach 3:1, 4.5:1, 7:1; F1 shows this"),
-            QStringLiteral("F6 goes round the controls; Ctrl+Z undoes, Ctrl+Shift+Z redoes")};
+            QStringLiteral(
+                "Ctrl+3, Ctrl+4, Ctrl+7 reach 3:1, 4.5:1, 7:1; F1 shows this, Escape hides it"),
+            QStringLiteral(
+                "Ctrl+C copies the code, Ctrl+Shift+C both as CSS; Ctrl+V pastes, Ctrl+P picks"),
+            QStringLiteral("Drop a color here or drag one out; F6 goes round the controls"),
+            QStringLiteral("Ctrl+Z undoes, Ctrl+Shift+Z redoes")};
 }
 
 QString ContrastVerdict(const RGBComponents &text, const RGBComponents &background)

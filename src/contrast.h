@@ -32,8 +32,8 @@ bool ReachesLevel(const RGBComponents &a, const RGBComponents &b, ContrastLevel 
 QString RatioText(int hundredths);
 
 // The verdict, one line each: the two codes, the ratio, the AA and AAA verdicts for normal and for
-// large text, the keys that reach a level and show the verdict, and the keys that go round the
-// controls, undo and redo.
+// large text, then every key and the drags: the keys that reach a level and show the verdict, copy,
+// paste and pick, drops and drags, the key that goes round the controls, undo and redo.
 QStringList ContrastVerdictLines(const RGBComponents &text, const RGBComponents &background);
 QString ContrastVerdict(const RGBComponents &text, const RGBComponents &background);
 

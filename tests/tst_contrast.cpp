@@ -85,9 +85,10 @@ void ContrastTest::verdict()
              "Contrast %3:1\n"
              "Normal text: %4\n"
              "Large text: %5\n"
-             "Ctrl+3, Ctrl+4, Ctrl+7 reach 3:1, 4.5:1, 7:1; F1 shows this\n"
-             "F6 goes round the controls; Ctrl+Z undoes, Ctrl+Shift+Z redoes"_s.arg(
-                 text, background, shown, normal, large));
+             "Ctrl+3, Ctrl+4, Ctrl+7 reach 3:1, 4.5:1, 7:1; F1 shows this, Escape hides it\n"
+             "Ctrl+C copies the code, Ctrl+Shift+C both as CSS; Ctrl+V pastes, Ctrl+P picks\n"
+             "Drop a color here or drag one out; F6 goes round the controls\n"
+             "Ctrl+Z undoes, Ctrl+Shift+Z redoes"_s.arg(text, background, shown, normal, large));
 }
 
 QTEST_GUILESS_MAIN(ContrastTest)

@@ -1,4 +1,5 @@
 #include "application.h"
+#include "contrast.h"
 #include "csscolor.h"
 #include "tintortest.h"
 
@@ -478,12 +479,15 @@ void TransferTest::verdictFollowsTheStoredColors()
         QCOMPARE(accessible(preview, QAccessible::Name), "Preview");
     };
     check(u"Text #FFFFFF on background #000000"_s, u"Contrast 21.00:1"_s);
-    QCOMPARE(verdictOf(t), u"Text #FFFFFF on background #000000\n"
-                           "Contrast 21.00:1\n"
-                           "Normal text: AA pass, AAA pass\n"
-                           "Large text: AA pass, AAA pass\n"
-                           "Ctrl+3, Ctrl+4, Ctrl+7 reach 3:1, 4.5:1, 7:1; F1 shows this\n"
-                           "F6 goes round the controls; Ctrl+Z undoes, Ctrl+Shift+Z redoes"_s);
+    QCOMPARE(verdictOf(t),
+             u"Text #FFFFFF on background #000000\n"
+             "Contrast 21.00:1\n"
+             "Normal text: AA pass, AAA pass\n"
+             "Large text: AA pass, AAA pass\n"
+             "Ctrl+3, Ctrl+4, Ctrl+7 reach 3:1, 4.5:1, 7:1; F1 shows this, Escape hides it\n"
+             "Ctrl+C copies the code, Ctrl+Shift+C both as CSS; Ctrl+V pastes, Ctrl+P picks\n"
+             "Drop a color here or drag one out; F6 goes round the controls\n"
+             "Ctrl+Z undoes, Ctrl+Shift+Z redoes"_s);
 
     // A bar, then "Set".
     t.bar("RScroll")->setValue(0x77);
@@ -572,15 +576,17 @@ void TransferTest::verdictNotesWhatAPastedColorWas()
     QCOMPARE(t.swatchFill(), QColor::fromString(background));
     const QStringList verdict = verdictOf(t).split(u'\n');
     QCOMPARE(verdict.value(0), u"Text %1 on background %2"_s.arg(text, background));
-    QCOMPARE(verdict.mid(6), notes);
+    // The notes follow the verdict's own lines.
+    const qsizetype own = ContrastVerdictLines(FGRGB, BGRGB).size();
+    QCOMPARE(verdict.mid(own), notes);
     QVERIFY(!Qt::mightBeRichText(verdictOf(t)));
     QCOMPARE(accessible(t.find<QWidget>("BColor"), QAccessible::Description), verdictOf(t));
 
     // Another color, and the note goes; undone, it is back.
     QTest::keyClick(bar, Qt::Key_Right);
-    QCOMPARE(verdictOf(t).split(u'\n').size(), 6);
+    QCOMPARE(verdictOf(t).split(u'\n').size(), own);
     QTest::keyClick(bar, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(verdictOf(t).split(u'\n').mid(6), notes);
+    QCOMPARE(verdictOf(t).split(u'\n').mid(own), notes);
 }
 
 // The tip that F1 shows is the verdict on what is stored now, through a change by key and through
