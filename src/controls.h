@@ -79,9 +79,10 @@ private:
     QList<QWidget *> m_controls;
 };
 
-// Gives the channel bars, RScroll, GScroll and BScroll, what a screen reader hears of them: beside
-// the bar's position, the channel's value, 0 to 255, as the value's text and the description
-// ("204 of 255"), in web-safe mode too, where the bar itself counts only the positions 0 to 5.
+// Gives the channel bars, RScroll, GScroll and BScroll, what a screen reader hears of them: the
+// channel's value, 0 to 255, as the value, its text and the description ("204 of 255"), in
+// web-safe mode too, where the bar itself counts only the positions 0 to 5 and its value moves in
+// steps of 51.
 void InstallChannelBarAccessibility();
 
 // Keeps a field free of half characters. The field's length limit counts UTF-16 units, so an
