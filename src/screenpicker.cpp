@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -80,7 +81,11 @@ class PointerPicker : public ScreenPicker
 public:
     PointerPicker(QWidget *window, xcb_connection_t *connection)
         : ScreenPicker(window), m_window(window), m_connection(connection)
-    {}
+    {
+        // What lies under a still pointer can change: a window closes, a page scrolls.
+        m_again.setInterval(100);
+        connect(&m_again, &QTimer::timeout, this, [this] { moveTo(m_device); });
+    }
 
     void start() override
     {
@@ -95,6 +100,7 @@ public:
             moveTo({pointer->root_x, pointer->root_y});
             std::free(pointer);
         }
+        m_again.start();
     }
 
 protected:
@@ -184,30 +190,32 @@ private:
     }
 
     // The window itself, its frame included, shows the color being picked: it never picks itself.
-    bool overWindow() const
+    bool overWindow(QPoint device) const
     {
-        QScreen *screen = screenAt(m_device);
+        QScreen *screen = screenAt(device);
         if (!screen)
             return true;
         const QPointF origin = screen->geometry().topLeft();
         const QPointF centre =
-            origin + (QPointF(m_device) - origin + QPointF(0.5, 0.5)) / screen->devicePixelRatio();
+            origin + (QPointF(device) - origin + QPointF(0.5, 0.5)) / screen->devicePixelRatio();
         return QRectF(m_window->frameGeometry()).contains(centre);
     }
 
-    std::optional<RGBComponents> colorUnderPointer() const
+    std::optional<RGBComponents> colorUnderPointer(QPoint device) const
     {
-        if (overWindow())
+        if (overWindow(device))
             return std::nullopt;
-        QScreen *screen = screenAt(m_device);
-        return ScreenPixel(screen, m_device - screen->geometry().topLeft());
+        QScreen *screen = screenAt(device);
+        return ScreenPixel(screen, device - screen->geometry().topLeft());
     }
 
     void moveTo(QPoint device)
     {
-        m_device = device;
-        if (const auto color = colorUnderPointer())
+        const auto color = colorUnderPointer(device);
+        if (color && (device != m_device || color != m_following))
             emit following(*color);
+        m_device = device;
+        m_following = color;
     }
 
     // The keyboard moves the pointer by device pixels, within the screens.
@@ -224,12 +232,13 @@ private:
 
     void take()
     {
-        if (const auto color = colorUnderPointer())
+        if (const auto color = colorUnderPointer(m_device))
             finish([this, color] { emit taken(*color); });
     }
 
     void finish(const std::function<void()> &result)
     {
+        m_again.stop();
         qApp->removeEventFilter(this);
         m_window->releaseKeyboard();
         m_window->releaseMouse();
@@ -246,6 +255,8 @@ private:
     xcb_connection_t *m_connection;
     bool m_tracking = false;
     QPoint m_device;
+    std::optional<RGBComponents> m_following;
+    QTimer m_again;
 };
 
 const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");

@@ -2,7 +2,8 @@
 color and stripes one pixel wide, in a window that the window manager leaves where it is put.
 
 Run as a program, it shows the chart at the given place until it is ended, and prints "shown"
-once the chart is on the screen.
+once the chart is on the screen; with "patch X Y RRGGBB", it shows a square of that color centred
+on that pixel instead.
 """
 
 import sys
@@ -31,13 +32,21 @@ def stripe(x_offset):
     return LEFT + x_offset, TOP + BLOCK + BLOCK // 2
 
 
-def show():
+PATCH = 20
+
+
+def show(patch=None):
     from Xlib import X, display
 
     connection = display.Display()
     screen = connection.screen()
+    if patch:
+        x, y, rgb = patch
+        place = (x - PATCH // 2, y - PATCH // 2, PATCH, PATCH)
+    else:
+        place = (LEFT, TOP, WIDTH, HEIGHT)
     window = screen.root.create_window(
-        LEFT, TOP, WIDTH, HEIGHT, 0, screen.root_depth, X.InputOutput, X.CopyFromParent,
+        *place, 0, screen.root_depth, X.InputOutput, X.CopyFromParent,
         override_redirect=True, event_mask=X.ExposureMask)
     gc = window.create_gc()
 
@@ -45,6 +54,10 @@ def show():
         return (rgb[0] << 16) | (rgb[1] << 8) | rgb[2]
 
     def paint():
+        if patch:
+            gc.change(foreground=pixel(patch[2]))
+            window.fill_rectangle(gc, 0, 0, PATCH, PATCH)
+            return
         for index, rgb in enumerate(BLOCKS):
             gc.change(foreground=pixel(rgb))
             window.fill_rectangle(gc, index * BLOCK, 0, BLOCK, BLOCK)
@@ -65,4 +78,8 @@ def show():
 
 
 if __name__ == "__main__":
+    if len(sys.argv) == 5 and sys.argv[1] == "patch":
+        code = sys.argv[4]
+        sys.exit(show((int(sys.argv[2]), int(sys.argv[3]),
+                       tuple(int(code[i:i + 2], 16) for i in (0, 2, 4)))))
     sys.exit(show())

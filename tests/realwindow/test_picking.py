@@ -171,6 +171,31 @@ class PickingOnX11(Picking):
         self.tintor.keys("Escape")
         wait_for(lambda: self.everything() == before, "everything as it was before Ctrl+P")
 
+    def test_a_still_pointer_follows_what_comes_under_it(self):
+        t = self.tintor
+        centre = colorchart.block_centre(0)
+        desktop.xdotool("mousemove", *centre)
+        t.keys("ctrl+p")
+        self.wait_shows(colorchart.BLOCKS[0])
+        # A window opens under the pointer, and closes again; the pointer does not move.
+        patch = subprocess.Popen(
+            ["/usr/bin/python3", os.path.join(HERE, "colorchart.py"), "patch", str(centre[0]),
+             str(centre[1]), "208040"], env=desktop.env, stdout=subprocess.PIPE, text=True,
+            start_new_session=True)
+        try:
+            wait_for(lambda: patch.stdout.readline().strip() == "shown", "the patch")
+            self.wait_shows((0x20, 0x80, 0x40), "the color of the window opened under the pointer")
+        finally:
+            end_process(patch)
+            patch.stdout.close()
+        self.wait_shows(colorchart.BLOCKS[0], "the color under the window that closed")
+        t.keys("Return")
+        desktop.xdotool("mousemove", *colorchart.block_centre(2))
+        t.keys("ctrl+z")
+        self.wait_shows((0, 0, 0), "the pick undone")
+        t.keys("ctrl+shift+z")
+        self.wait_shows(colorchart.BLOCKS[0], "what lay under the pointer taken")
+
     def test_a_right_click_cancels_from_a_field(self):
         t = self.tintor
         desktop.xdotool("mousemove", *AWAY)
