@@ -147,7 +147,7 @@ std::optional<Rational> hueOf(const Argument &argument)
     }
     if (!degrees)
         return std::nullopt;
-    return *degrees - Rational(360) * Rational::whole((*degrees / Rational(360)).floor());
+    return *degrees - Rational(360) * (*degrees / Rational(360)).floor();
 }
 
 // A hue in degrees, in double precision; nothing for a value that is no angle.
@@ -511,7 +511,7 @@ RGBComponents ScreenColor::rgb() const
 {
     RGBComponents rgb{};
     for (int i = 0; i < 3; ++i)
-        rgb[i] = int((channels[i] * Rational(255)).roundHalfUp().toInt64());
+        rgb[i] = int((channels[i] * Rational(255)).roundHalfUp());
     return rgb;
 }
 
@@ -521,8 +521,7 @@ RGBComponents ScreenColor::over(const RGBComponents &background) const
     for (int i = 0; i < 3; ++i)
         rgb[i] = int(
             (channels[i] * Rational(255) * alpha + Rational(background[i]) * (Rational(1) - alpha))
-                .roundHalfUp()
-                .toInt64());
+                .roundHalfUp());
     return rgb;
 }
 
