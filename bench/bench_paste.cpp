@@ -1,6 +1,7 @@
 // The time to read pasted texts, from an ordinary rule to texts made to wear a reader down:
 // variables that double at every step, very many var(), megabytes of rules, deep blocks, long
-// strings and lines of digits, mixes of mixes, long mixes and long math. Prints the median and the
+// strings and lines of digits, mixes of mixes, long mixes and long math, and many custom
+// properties under a long selector. Prints the median and the
 // worst of each; the goal is under 50 ms for every text, and under 50 µs for the ordinary rule.
 // Then the same text coming again, as from a drag that enters and drops.
 
@@ -42,6 +43,18 @@ QString doublingMixes(int levels)
     for (int i = 1; i <= levels; ++i)
         text += u"--m%1: color-mix(in oklch, var(--m%2), var(--m%2) 30%);"_s.arg(i).arg(i - 1);
     return text + u"color: var(--m%1)"_s.arg(levels);
+}
+
+// A rule of 40,000 selectors that defines 20,000 custom properties for them.
+QString longSelectorWithProperties()
+{
+    QString text;
+    for (int i = 0; i < 40'000; ++i)
+        text += (i ? u", .c"_s : u".c"_s) + QString::number(i);
+    text += u" { "_s;
+    for (int i = 0; i < 20'000; ++i)
+        text += u"--p%1: 1px;"_s.arg(i);
+    return text + u" color: red }"_s;
 }
 
 QString nestedRelative(int levels)
@@ -87,6 +100,7 @@ int main(int argc, char **argv)
         {"a mix of 100,000 colors",
          u"color-mix(in oklch"_s + repeated(u", #336699"_s, 100'000 * 9) + u")"_s, 50},
         {"relative colors nested 32 deep", nestedRelative(32), 50},
+        {"20,000 custom properties under 40,000 selectors", longSelectorWithProperties(), 50},
         {"1 MB of calc()", u"rgb(calc(1"_s + repeated(u" + 1"_s, megabyte) + u") 0 0)"_s, 50},
     };
 

@@ -7,6 +7,9 @@
 #include <QHash>
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 using namespace Qt::StringLiterals;
 
@@ -36,6 +39,13 @@ struct Declaration
     QStringView written;
 };
 
+// Text as a key of the standard library's tables: Qt 6.4 hashes a view of text several times
+// more slowly, which a paste of many names or selectors would feel.
+std::u16string_view keyOf(QStringView text)
+{
+    return {text.utf16(), std::size_t(text.size())};
+}
+
 bool setsAPageColor(QStringView property)
 {
     return IsKeyword(property, "color"_L1) || IsKeyword(property, "background"_L1) ||
@@ -53,6 +63,7 @@ struct CustomProperty
     // The notes of the conditional definitions that its value takes, its own included.
     QStringList notes;
 };
+using CustomProperties = std::unordered_map<std::u16string_view, CustomProperty>;
 
 // A value without the blanks around it and without "!important".
 TokenSpan withoutImportant(TokenSpan value)
@@ -111,22 +122,41 @@ std::vector<QStringView> selectorsOf(TokenSpan selector)
 }
 
 // Whether a definition applies to a plain page in the light scheme, as seen from the rule that
-// sets a page color: outside any rule, for the whole document, or in that rule itself.
-bool appliesToAPlainPage(const Place &place, const std::vector<QStringView> &colorRule)
+// sets a page color: outside any rule, for the whole document, or for a selector of that rule.
+// Each rule's selectors are looked at once, however many definitions the rule holds.
+class PlainPage
 {
-    if (!place.condition.isEmpty())
-        return false;
-    if (place.selector.empty())
-        return true;
-    for (const QStringView selector : selectorsOf(place.selector)) {
-        for (const auto root : {":root"_L1, "html"_L1, "body"_L1, "*"_L1})
-            if (IsKeyword(selector, root))
-                return true;
-        if (std::find(colorRule.begin(), colorRule.end(), selector) != colorRule.end())
-            return true;
+public:
+    explicit PlainPage(TokenSpan colorRule)
+    {
+        for (const QStringView selector : selectorsOf(colorRule))
+            m_colorRule.insert(keyOf(selector));
     }
-    return false;
-}
+
+    bool applies(const Place &place)
+    {
+        if (!place.condition.isEmpty())
+            return false;
+        if (place.selector.empty())
+            return true;
+        if (const auto known = m_rules.constFind(place.rule); known != m_rules.cend())
+            return *known;
+        const std::vector<QStringView> selectors = selectorsOf(place.selector);
+        const bool applies =
+            std::any_of(selectors.begin(), selectors.end(), [this](QStringView selector) {
+                for (const auto root : {":root"_L1, "html"_L1, "body"_L1, "*"_L1})
+                    if (IsKeyword(selector, root))
+                        return true;
+                return m_colorRule.contains(keyOf(selector));
+            });
+        m_rules.insert(place.rule, applies);
+        return applies;
+    }
+
+private:
+    std::unordered_set<std::u16string_view> m_colorRule;
+    QHash<std::size_t, bool> m_rules;
+};
 
 // The declarations of a style sheet that set page colors, and its custom properties. Rules are
 // numbered as they begin: 0 holds the declarations outside any rule; rules inside at-rules and
@@ -137,7 +167,7 @@ public:
     explicit StyleSheet(QStringView text) : m_text(text) {}
 
     std::vector<Declaration> declarations;
-    QHash<QStringView, CustomProperty> custom;
+    CustomProperties custom;
     // Their names in the order they are first defined.
     std::vector<QStringView> customNames;
 
@@ -201,9 +231,10 @@ private:
             declarations.push_back(found);
         if (!isCustomPropertyName(found.name))
             return;
-        if (!custom.contains(found.name))
+        const auto [entry, added] = custom.try_emplace(keyOf(found.name));
+        if (added)
             customNames.push_back(found.name);
-        custom[found.name].definitions.push_back(found);
+        entry->second.definitions.push_back(found);
     }
 
     QStringView m_text;
@@ -212,13 +243,12 @@ private:
 
 // Takes for each custom property its last definition that applies to a plain page, else its last
 // definition, with a note that names where that one applies.
-void takeDefinitions(QHash<QStringView, CustomProperty> &custom,
-                     const std::vector<QStringView> &colorRule)
+void takeDefinitions(CustomProperties &custom, PlainPage &plainPage)
 {
-    for (CustomProperty &property : custom) {
-        const auto plain = std::find_if(
-            property.definitions.rbegin(), property.definitions.rend(),
-            [&](const Declaration &d) { return appliesToAPlainPage(d.place, colorRule); });
+    for (auto &[name, property] : custom) {
+        const auto plain =
+            std::find_if(property.definitions.rbegin(), property.definitions.rend(),
+                         [&](const Declaration &d) { return plainPage.applies(d.place); });
         if (plain != property.definitions.rend()) {
             property.taken = *plain;
             continue;
@@ -237,7 +267,7 @@ void takeDefinitions(QHash<QStringView, CustomProperty> &custom,
 class Variables
 {
 public:
-    explicit Variables(QHash<QStringView, CustomProperty> &custom) : m_custom(custom) {}
+    explicit Variables(CustomProperties &custom) : m_custom(custom) {}
 
     // The value with its variables put in, kept in the storage given where it has any, and the
     // notes of the conditional definitions it takes.
@@ -255,7 +285,7 @@ public:
 
     std::vector<Token> resolveProperty(QStringView name, QStringList &notes)
     {
-        CustomProperty &custom = m_custom[name];
+        CustomProperty &custom = m_custom.at(keyOf(name));
         m_quoted = custom.taken.written;
         std::vector<Token> resolved = property(custom, 0);
         notes = custom.notes;
@@ -313,14 +343,14 @@ private:
             const TokenSpan rest = TrimmedTokens(arguments.subspan(1));
             if (!rest.empty() && !rest.front().is(TokenType::Comma))
                 NotAColor(written);
-            if (const auto found = m_custom.find(name); found != m_custom.end()) {
-                if (found->state == CustomProperty::Resolving)
+            if (const auto found = m_custom.find(keyOf(name)); found != m_custom.end()) {
+                if (found->second.state == CustomProperty::Resolving)
                     throw Exception(
                         u"'%1' uses %2, which refers to itself."_s.arg(QuotedInput(written), name));
-                const std::vector<Token> &tokens = property(*found, depth + 1);
+                const std::vector<Token> &tokens = property(found->second, depth + 1);
                 spend(qsizetype(tokens.size()));
                 into.insert(into.end(), tokens.begin(), tokens.end());
-                for (const QString &note : found->notes)
+                for (const QString &note : found->second.notes)
                     if (!notes.contains(note))
                         notes << note;
             } else if (!rest.empty()) {
@@ -333,7 +363,7 @@ private:
         }
     }
 
-    QHash<QStringView, CustomProperty> &m_custom;
+    CustomProperties &m_custom;
     qsizetype m_work = 0;
     // The value whose variables are being put in.
     QStringView m_quoted;
@@ -385,10 +415,9 @@ PageColors readStyleSheet(TokenSpan tokens, QStringView text)
             throw Exception(
                 u"'%1' has more than one rule that sets a page color: paste one rule."_s.arg(
                     QuotedInput(text)));
-    const std::vector<QStringView> colorRule =
-        sheet.declarations.empty() ? std::vector<QStringView>()
-                                   : selectorsOf(sheet.declarations.front().place.selector);
-    takeDefinitions(sheet.custom, colorRule);
+    PlainPage plainPage(sheet.declarations.empty() ? TokenSpan()
+                                                   : sheet.declarations.front().place.selector);
+    takeDefinitions(sheet.custom, plainPage);
     Variables variables(sheet.custom);
     std::vector<Token> storage;
     if (!sheet.declarations.empty()) {
@@ -440,7 +469,7 @@ PageColors readStyleSheet(TokenSpan tokens, QStringView text)
     // Colors defined only as custom properties, as design tokens and Tailwind's palette hold them.
     std::optional<PastedColor> only;
     for (const QStringView name : sheet.customNames) {
-        const QStringView written = sheet.custom[name].taken.written;
+        const QStringView written = sheet.custom.at(keyOf(name)).taken.written;
         QStringList notes;
         const std::vector<Token> value = variables.resolveProperty(name, notes);
         if (!ColorOfTokens(value, written))
