@@ -14,19 +14,6 @@ namespace {
 // Math nested deeper than this is no page's, and would only wear the stack down.
 constexpr int deepest = 32;
 
-std::optional<double> degreesOf(QStringView unit, double value)
-{
-    if (IsKeyword(unit, "deg"_L1))
-        return value;
-    if (IsKeyword(unit, "grad"_L1))
-        return value * 0.9;
-    if (IsKeyword(unit, "rad"_L1))
-        return value * 180 / std::numbers::pi;
-    if (IsKeyword(unit, "turn"_L1))
-        return value * 360;
-    return std::nullopt;
-}
-
 class Parser
 {
 public:
@@ -74,7 +61,7 @@ public:
         case TokenType::Percentage:
             return MathValue{Decimal::valueOf(token.number()), MathType::Percentage};
         case TokenType::Dimension:
-            if (const auto degrees = degreesOf(token.value, Decimal::valueOf(token.number())))
+            if (const auto degrees = DegreesOf(token.value, Decimal::valueOf(token.number())))
                 return MathValue{*degrees, MathType::Angle};
             return std::nullopt;
         case TokenType::Ident:
@@ -297,6 +284,19 @@ private:
     std::size_t m_at = 0;
 };
 } // namespace
+
+std::optional<double> DegreesOf(QStringView unit, double value)
+{
+    if (IsKeyword(unit, "deg"_L1))
+        return value;
+    if (IsKeyword(unit, "grad"_L1))
+        return value * 0.9;
+    if (IsKeyword(unit, "rad"_L1))
+        return value * 180 / std::numbers::pi;
+    if (IsKeyword(unit, "turn"_L1))
+        return value * 360;
+    return std::nullopt;
+}
 
 bool IsMathFunction(const Token &token)
 {

@@ -28,6 +28,9 @@ struct MathKeyword
 };
 using MathKeywords = std::span<const MathKeyword>;
 
+// An angle in degrees, given in the unit named (deg, grad, rad, turn); nothing for another unit.
+std::optional<double> DegreesOf(QStringView unit, double value);
+
 bool IsMathFunction(const Token &token);
 
 // The value of one component value: a number, a percentage, an angle, a keyword, or a math

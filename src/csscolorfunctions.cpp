@@ -154,15 +154,11 @@ std::optional<Rational> hueOf(const Argument &argument)
 std::optional<double> degreesOf(const Argument &argument)
 {
     const double value = !argument.written && !std::isfinite(argument.value) ? 0 : argument.value;
-    if (argument.hasUnit("grad"_L1))
-        return value * 0.9;
-    if (argument.hasUnit("rad"_L1))
-        return value * 180 / std::numbers::pi;
-    if (argument.hasUnit("turn"_L1))
-        return value * 360;
-    if (argument.isNumber() || argument.hasUnit("deg"_L1))
+    if (argument.isNumber())
         return value;
-    return std::nullopt;
+    if (argument.type != TokenType::Dimension)
+        return std::nullopt;
+    return DegreesOf(argument.unit, value);
 }
 
 // The three values of a color function and its alpha, if any, in either of CSS's two forms: the
