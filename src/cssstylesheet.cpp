@@ -388,6 +388,7 @@ ScreenColor backgroundColor(TokenSpan value, QStringView written)
     for (const TokenSpan item : lastLayer)
         if (IsColorOnAPage(item))
             return PageColorOf(item, written);
+    // Images alone: the first is refused, with the reason an image gives.
     for (const TokenSpan item : items)
         if (IsImage(item))
             PageColorOf(item, written);
