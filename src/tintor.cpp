@@ -10,6 +10,7 @@
 #include "passingcolor.h"
 #include "screenpicker.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -33,15 +34,13 @@ TTintor::TTintor(QWidget *parent) : QWidget(parent), m_newPicker(NewScreenPicker
 
     // Bound only once the description is applied, so building the window runs no handler.
     const auto bind = [this](auto *control, auto signal, void (TTintor::*handler)()) {
-        connect(control, signal, this, [this, handler] { Act([&] { (this->*handler)(); }); });
+        connect(control, signal, this, [this, handler] { Act(handler); });
     };
     const std::array channelHandlers{&TTintor::RScrollChange, &TTintor::GScrollChange,
                                      &TTintor::BScrollChange};
     for (int channel = 0; channel < 3; ++channel) {
         connect(bars()[channel], &QScrollBar::valueChanged, this,
-                [this, channel, handler = channelHandlers[channel]] {
-                    Act([&] { (this->*handler)(); }, channel);
-                });
+                [this, channel, handler = channelHandlers[channel]] { Act(handler, channel); });
     }
     bind(ui.RGBSet, &QPushButton::clicked, &TTintor::RGBSetClick);
     bind(ui.WSColor, &QCheckBox::toggled, &TTintor::WSColorClick);
@@ -51,67 +50,70 @@ TTintor::TTintor(QWidget *parent) : QWidget(parent), m_newPicker(NewScreenPicker
         connect(button, &QRadioButton::toggled, this, [this, handler](bool checked) {
             if (!checked)
                 return;
-            m_barRun.reset();
-            Act([&] { (this->*handler)(); });
+            m_model.endRun();
+            Act(handler);
         });
     };
     bindChecked(ui.BGCheck, &TTintor::BGCheckClick);
     bindChecked(ui.FGCheck, &TTintor::FGCheckClick);
 
-    // Window-wide keys. In a decimal field Ctrl+C, Ctrl+V, Ctrl+Z and Ctrl+Shift+Z keep their
-    // editing meaning: the field takes its standard keys before any shortcut sees them.
-    const auto key = [this, &bind](const QKeySequence &keys, void (TTintor::*handler)()) {
-        bind(new QShortcut(keys, this), &QShortcut::activated, handler);
+    // Window-wide keys, none of them a step itself. A decimal field takes its own editing keys,
+    // copy, paste, undo and redo among them, before any shortcut sees them.
+    const auto key = [this](const QKeySequence &keys, void (TTintor::*handler)()) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this,
+                [this, handler] { CallHandler(this, [&] { (this->*handler)(); }); });
     };
     key(QKeySequence::Copy, &TTintor::CopyColor);
     key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &TTintor::CopyCSS);
     key(QKeySequence::Paste, &TTintor::PasteColor);
-    // Undo and redo are no steps themselves.
-    const auto historyKey = [this](const QKeySequence &keys, void (TTintor::*handler)()) {
-        connect(new QShortcut(keys, this), &QShortcut::activated, this,
-                [this, handler] { CallHandler(this, [&] { (this->*handler)(); }); });
-    };
-    historyKey(QKeySequence(Qt::CTRL | Qt::Key_Z), &TTintor::Undo);
-    historyKey(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &TTintor::Redo);
-    // Redo's other key, which a field does not take for itself: there it redoes the typing.
-    historyKey(QKeySequence(Qt::CTRL | Qt::Key_Y), &TTintor::RedoHere);
+    QAction *undo = m_model.history().createUndoAction(this);
+    undo->setShortcuts(QKeySequence::Undo);
+    QAction *redo = m_model.history().createRedoAction(this);
+    redo->setShortcuts(QKeySequence::Redo);
+    addActions({undo, redo});
+    // Redo's other key, where the desktop's keys leave it out: a field does not take it for
+    // itself, so there it redoes the typing.
+    const QKeySequence ctrlY(Qt::CTRL | Qt::Key_Y);
+    if (!redo->shortcuts().contains(ctrlY))
+        key(ctrlY, &TTintor::RedoHere);
     // No field edits with these, so they work wherever the focus is.
     key(QKeySequence(Qt::Key_F1), &TTintor::ShowVerdictTip);
     key(QKeySequence(Qt::Key_F6), &TTintor::FocusNext);
     key(QKeySequence(Qt::SHIFT | Qt::Key_F6), &TTintor::FocusPrevious);
-    // A pick is no step until a color is taken.
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this), &QShortcut::activated, this,
-            [this] { CallHandler(this, [this] { PickFromScreen(); }); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_P), &TTintor::PickFromScreen);
     for (const auto &[digit, level] :
          {std::pair{Qt::Key_3, Level3}, {Qt::Key_4, Level4_5}, {Qt::Key_7, Level7}}) {
         connect(new QShortcut(QKeySequence(Qt::CTRL | digit), this), &QShortcut::activated, this,
-                [this, level = level] { Act([&] { ReachLevel(level); }); });
+                [this, level = level] { CallHandler(this, [&] { ReachLevel(level); }); });
     }
-    new ColorDropTarget(this, {ui.RDec, ui.GDec, ui.BDec},
-                        [this](const PageColors &colors) { Act([&] { ApplyColors(colors); }); });
-    new ColorPasteInFields({ui.RDec, ui.GDec, ui.BDec}, [this] { Act([&] { PasteColor(); }); });
+    new ColorDropTarget(this, {ui.RDec, ui.GDec, ui.BDec}, [this](const PageColors &colors) {
+        CallHandler(this, [&] { ApplyColors(colors); });
+    });
+    new ColorPasteInFields({ui.RDec, ui.GDec, ui.BDec},
+                           [this] { CallHandler(this, [&] { PasteColor(); }); });
     new ColorDragSource(ui.BColor, ui.FColor, BGRGB, FGRGB);
     // The bars frame themselves.
     new FocusMark(ui.Content,
                   {ui.RGBSet, ui.WSColor, ui.RDec, ui.GDec, ui.BDec, ui.BGCheck, ui.FGCheck});
+    connect(&m_model, &PageModel::changed, this, &TTintor::Render);
+    m_drawn = drawn();
     ShowVerdict();
 }
 
 void TTintor::ChannelChange(int channel)
 {
     const bool background = ui.BGCheck->isChecked();
-    RGBComponents &target = chosenColor();
+    RGBComponents &target = background ? BGRGB : FGRGB;
 
     target[channel] = bars()[channel]->value() * ColorStep;
-    ShowColor(background);
+    ShowColor(background, target);
     AssignText(fields()[channel], QString::number(target[channel]));
     ShowVerdict();
 }
 
-// A stored color's code beside its radio button, and its part of the preview.
-void TTintor::ShowColor(bool background)
+// A color's code beside its radio button, and its part of the preview.
+void TTintor::ShowColor(bool background, const RGBComponents &color)
 {
-    const RGBComponents &color = background ? BGRGB : FGRGB;
     const QString hexText = RGBToHexText(color[0], color[1], color[2]);
     const TColor value = ColorValue(color);
     if (background) {
@@ -188,22 +190,41 @@ void TTintor::WSColorClick()
     SetFontColor(ui.FColor, ToQColor(StringToColor(QStringLiteral("$02FFFFFF"))));
 }
 
-RGBComponents &TTintor::chosenColor() const
+// Runs a handler on behalf of Qt and makes what it stores one step; what it shows, it has drawn.
+// The check box is already toggled when its handler runs: a bar's run is in the new mode.
+void TTintor::Act(void (TTintor::*handler)(), int bar)
 {
-    return ui.BGCheck->isChecked() ? BGRGB : FGRGB;
+    std::optional<BarRun> run;
+    if (bar >= 0)
+        run = BarRun{bar, ui.BGCheck->isChecked(), ColorStep != 1};
+    m_model.record([&] { CallHandler(this, [&] { (this->*handler)(); }); }, run);
+    m_drawn = drawn();
 }
 
-// Pasted, dropped and found colors are stored whole, every channel in steps of ColorStep, whether
-// or not a bar moves, and then shown once: the bars are placed without running their change
-// handling, which would store and show one channel at a time.
-void TTintor::StoreColor(bool background, const RGBComponents &color)
+TTintor::Drawn TTintor::drawn() const
 {
-    RGBComponents &stored = background ? BGRGB : FGRGB;
-    for (int channel = 0; channel < 3; ++channel)
-        stored[channel] = color[channel] / ColorStep * ColorStep;
-    if (background == ui.BGCheck->isChecked())
-        ShowOnControls(stored);
-    ShowColor(background);
+    const bool background = ui.BGCheck->isChecked();
+    return {m_model.shown(true), m_model.shown(false),
+            std::tuple{m_model.shown(background), background, ColorStep}};
+}
+
+void TTintor::Render(PageModel::Parts drawAgain)
+{
+    const Drawn now = drawn();
+    if (drawAgain.testFlag(PageModel::Background) || now.background != m_drawn.background)
+        ShowColor(true, *now.background);
+    if (drawAgain.testFlag(PageModel::Text) || now.text != m_drawn.text)
+        ShowColor(false, *now.text);
+    const bool background = ui.BGCheck->isChecked();
+    if (drawAgain.testFlag(background ? PageModel::Background : PageModel::Text) ||
+        now.controls != m_drawn.controls)
+        ShowOnControls(std::get<0>(*now.controls));
+    {
+        const QSignalBlocker quiet(ui.WSColor);
+        ui.WSColor->setChecked(ColorStep != 1);
+    }
+    m_drawn = now;
+    ShowVerdict();
 }
 
 // The chosen color on the bars, in the current mode's range, and in the fields, without running
@@ -222,20 +243,13 @@ void TTintor::ShowOnControls(const RGBComponents &chosen)
 // shows of each is stored, and what it was written as is noted for the verdict.
 void TTintor::ApplyColors(const PageColors &colors)
 {
-    const PaintedColors painted = PaintPageColors(colors, ui.BGCheck->isChecked(), BGRGB);
-    for (const bool background : {true, false}) {
-        if (const auto &color = background ? painted.background : painted.text) {
-            StoreColor(background, color->color);
-            m_notes[background] = {background ? BGRGB : FGRGB, color->notes};
-        }
-    }
-    ShowVerdict();
+    m_model.store(PaintPageColors(colors, ui.BGCheck->isChecked(), BGRGB));
 }
 
 void TTintor::CopyColor()
 {
     // Text alone, which every color program reads right; color data goes with drags.
-    const RGBComponents &color = chosenColor();
+    const RGBComponents &color = ui.BGCheck->isChecked() ? BGRGB : FGRGB;
     QApplication::clipboard()->setText(RGBToHexText(color[0], color[1], color[2]));
 }
 
@@ -256,18 +270,15 @@ void TTintor::PasteColor()
 void TTintor::ShowVerdict()
 {
     const QString shown = ui.BColor->toolTip();
-    const QStringList lines = ContrastVerdictLines(FGRGB, BGRGB);
+    const RGBComponents background = m_model.shown(true), text = m_model.shown(false);
+    const QStringList lines = ContrastVerdictLines(text, background);
     // Notes on pasted colors follow the verdict's own first line, so the tip stays plain text.
-    QStringList noted = lines;
-    for (const bool background : {true, false})
-        if (m_notes[background].color == (background ? BGRGB : FGRGB))
-            noted << m_notes[background].notes;
-    const QString verdict = noted.join(u'\n');
+    const QString verdict = (lines + m_model.notes(true) + m_model.notes(false)).join(u'\n');
     ui.BColor->setToolTip(verdict);
     ui.FColor->setToolTip(verdict);
     ui.BColor->setAccessibleDescription(verdict);
-    ui.BGCheck->setAccessibleDescription(ContrastSummary(BGRGB, lines));
-    ui.FGCheck->setAccessibleDescription(ContrastSummary(FGRGB, lines));
+    ui.BGCheck->setAccessibleDescription(ContrastSummary(background, lines));
+    ui.FGCheck->setAccessibleDescription(ContrastSummary(text, lines));
     // A verdict on show follows the colors it judges.
     if (verdict != shown && QToolTip::isVisible() && QToolTip::text() == shown)
         ShowVerdictTip();
@@ -293,76 +304,15 @@ void TTintor::ShowVerdictTip()
 void TTintor::ReachLevel(ContrastLevel level)
 {
     const bool background = ui.BGCheck->isChecked();
+    const RGBComponents &chosen = background ? BGRGB : FGRGB;
     const RGBComponents &other = background ? FGRGB : BGRGB;
     const std::optional<RGBComponents> nearest =
-        NearestPassingColor(chosenColor(), other, level, ColorStep != 1);
+        NearestPassingColor(chosen, other, level, ColorStep != 1);
     if (!nearest)
         throw Exception(UnreachableLevelMessage(other, level));
-    if (*nearest == chosenColor())
-        return;
-    StoreColor(background, *nearest);
-    ShowVerdict();
-}
-
-// The check box is already toggled when its handler runs: the mode is the step's.
-PageState TTintor::currentState() const
-{
-    return {BGRGB, FGRGB, ColorStep != 1};
-}
-
-// Runs what the user asked for, on behalf of Qt, and makes it a step of the history when it
-// changes what is stored. Handlers that another one runs, a bar moved by "Set" for one, are part
-// of that one's step. Changes of one bar, one after another, for one color in one mode, make one
-// step.
-void TTintor::Act(const std::function<void()> &action, int bar)
-{
-    if (m_acting) {
-        CallHandler(this, action);
-        return;
-    }
-    m_acting = true;
-    const PageState before = currentState();
-    const BarRun run{bar, ui.BGCheck->isChecked(), before.webSafe};
-    CallHandler(this, action);
-    m_acting = false;
-    const PageState after = currentState();
-    if (after == before)
-        return;
-    if (bar < 0)
-        m_barRun.reset();
-    else if (!m_barRun || m_barRun->first != run)
-        m_barRun = {run, ++m_barRuns};
-    m_history.push(new PageChange(before, after, bar < 0 ? 0 : m_barRun->second,
-                                  [this](const PageState &state) { Restore(state); }));
-}
-
-// Puts a state back as it was, running no handler and snapping nothing, and shows it: the chosen
-// color on the bars and in the fields, both colors in their codes and the preview.
-void TTintor::Restore(const PageState &state)
-{
-    BGRGB = state.background;
-    FGRGB = state.text;
-    ColorStep = state.webSafe ? 51 : 1;
-    {
-        const QSignalBlocker quiet(ui.WSColor);
-        ui.WSColor->setChecked(state.webSafe);
-    }
-    ShowOnControls(chosenColor());
-    ShowColor(true);
-    ShowColor(false);
-    ShowVerdict();
-}
-
-void TTintor::Undo()
-{
-    m_barRun.reset();
-    m_history.undo();
-}
-
-void TTintor::Redo()
-{
-    m_barRun.reset();
-    m_history.redo();
+    // A color that reaches the level already stays as it is shown, fields and all.
+    if (*nearest != chosen)
+        m_model.store(background, *nearest);
 }
 
 void TTintor::RedoHere()
@@ -370,7 +320,7 @@ void TTintor::RedoHere()
     if (auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
         field->redo();
     else
-        Redo();
+        m_model.history().redo();
 }
 
 // F6 and Shift+F6 go round the controls in tab order, which Tab itself does not: Tab keeps to the
@@ -413,78 +363,36 @@ void TTintor::UseScreenPicker(std::function<ScreenPicker *(QWidget *)> newPicker
     m_newPicker = std::move(newPicker);
 }
 
-TTintor::Showing TTintor::showing() const
-{
-    Showing shown{currentState(),
-                  {},
-                  {},
-                  ui.BGHex->text(),
-                  ui.FGHex->text(),
-                  ui.BColor->brushColor(),
-                  ui.FColor->palette().color(QPalette::WindowText)};
-    for (int channel = 0; channel < 3; ++channel) {
-        shown.bars[channel] = {bars()[channel]->maximum(), bars()[channel]->value()};
-        shown.fields[channel] = fields()[channel]->text();
-    }
-    return shown;
-}
-
-void TTintor::ShowAgain(const Showing &shown)
-{
-    BGRGB = shown.stored.background;
-    FGRGB = shown.stored.text;
-    for (int channel = 0; channel < 3; ++channel) {
-        const QSignalBlocker quiet(bars()[channel]);
-        bars()[channel]->setMaximum(shown.bars[channel].first);
-        bars()[channel]->setValue(shown.bars[channel].second);
-        AssignText(fields()[channel], shown.fields[channel]);
-    }
-    ui.BGHex->setText(shown.backgroundCode);
-    ui.FGHex->setText(shown.textCode);
-    ui.BColor->setBrushColor(shown.preview);
-    SetFontColor(ui.FColor, shown.sample);
-    ShowVerdict();
-}
-
-// One pick at a time: while the desktop's picker is open, Ctrl+P does nothing more.
+// One pick at a time: while the desktop's picker is open, Ctrl+P does nothing more. The color
+// chosen now is the one picked, whatever is chosen by the time the pick ends; what arrives while
+// a step is under way is shown once it has ended.
 void TTintor::PickFromScreen()
 {
     if (m_picker)
         return;
     m_picker = m_newPicker(this);
-    connect(m_picker, &ScreenPicker::following, this,
-            [this](const RGBComponents &color) { CallHandler(this, [&] { FollowPick(color); }); });
-    // The window shows what it showed before the pick again, so that the step taken goes from
-    // there to the color.
+    m_model.startPreview(ui.BGCheck->isChecked());
+    connect(m_picker, &ScreenPicker::following, this, [this](const RGBComponents &color) {
+        m_model.deliver([this, color] { m_model.preview(color); });
+    });
     connect(m_picker, &ScreenPicker::taken, this, [this](const RGBComponents &color) {
         EndPick();
-        Act([&] {
-            StoreColor(ui.BGCheck->isChecked(), color);
-            ShowVerdict();
-        });
+        m_model.deliver([this, color] { m_model.takePreview(color); });
     });
-    connect(m_picker, &ScreenPicker::cancelled, this, [this] { EndPick(); });
+    connect(m_picker, &ScreenPicker::cancelled, this, [this] {
+        EndPick();
+        m_model.deliver([this] { m_model.cancelPreview(); });
+    });
     connect(m_picker, &ScreenPicker::failed, this, [this](const QString &message) {
         EndPick();
+        m_model.deliver([this] { m_model.cancelPreview(); });
         ShowException(this, message);
     });
     m_picker->start();
 }
 
-// The chosen color follows the pointer as a pasted one would be stored.
-void TTintor::FollowPick(const RGBComponents &color)
-{
-    if (!m_beforePick)
-        m_beforePick = showing();
-    StoreColor(ui.BGCheck->isChecked(), color);
-    ShowVerdict();
-}
-
 void TTintor::EndPick()
 {
-    if (m_beforePick)
-        ShowAgain(*m_beforePick);
-    m_beforePick.reset();
     if (m_picker)
         m_picker->deleteLater();
     m_picker = nullptr;

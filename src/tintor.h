@@ -3,17 +3,16 @@
 #include "colormodel.h"
 #include "contrast.h"
 #include "cssstylesheet.h"
-#include "history.h"
+#include "pagemodel.h"
 #include "ui_tintor.h"
 
 #include <QPointer>
-#include <QUndoStack>
 #include <QWidget>
 
 #include <array>
 #include <functional>
 #include <optional>
-#include <utility>
+#include <tuple>
 
 class ScreenPicker;
 
@@ -46,76 +45,51 @@ private:
     std::array<QLineEdit *, 3> fields() const { return {ui.RDec, ui.GDec, ui.BDec}; }
 
     void ChannelChange(int channel);
-    void ShowColor(bool background);
+    void ShowColor(bool background, const RGBComponents &color);
     void TargetClick(const QRadioButton *button, const RGBComponents &target);
 
     void ApplyValue(int channel, std::int32_t value);
 
+    // Runs a handler on behalf of Qt as one step of the history; a bar's handler names its bar.
+    void Act(void (TTintor::*handler)(), int bar = -1);
+
+    // The model on show. Each part of the window is drawn again when the color it shows has
+    // changed, or when the model asks; what a handler has shown itself is taken as drawn.
+    void Render(PageModel::Parts drawAgain);
+    void ShowOnControls(const RGBComponents &chosen);
+    void ShowVerdict();
+    struct Drawn
+    {
+        std::optional<RGBComponents> background, text;
+        // The color on the bars and in the fields, whose color it is, and the mode's step.
+        std::optional<std::tuple<RGBComponents, bool, int>> controls;
+    };
+    Drawn drawn() const;
+
     // Colors in and out: the chosen color's code, both colors as CSS, and colors from the
     // clipboard or a drop.
-    RGBComponents &chosenColor() const;
-    void StoreColor(bool background, const RGBComponents &color);
-    void ShowOnControls(const RGBComponents &chosen);
     void ApplyColors(const PageColors &colors);
     void CopyColor();
     void CopyCSS();
     void PasteColor();
-    void ShowVerdict();
     // Readability on demand: the verdict as a tooltip for the keyboard, and the chosen color moved
     // to the nearest one that reaches a contrast level.
     void ShowVerdictTip();
     void ReachLevel(ContrastLevel level);
 
-    // Undo and redo, and a way round every control by keyboard.
-    PageState currentState() const;
-    void Act(const std::function<void()> &action, int bar = -1);
-    void Restore(const PageState &state);
-    void Undo();
-    void Redo();
+    // A way round every control by keyboard.
     void RedoHere();
     void FocusNext();
     void FocusPrevious();
     void MoveFocus(int step);
 
-    // A color taken from the screen, followed live while the pointer moves. Until it is taken,
-    // what the window showed before is kept, to be put back exactly if the pick is cancelled.
-    struct Showing
-    {
-        PageState stored;
-        std::array<std::pair<int, int>, 3> bars;
-        std::array<QString, 3> fields;
-        QString backgroundCode, textCode;
-        QColor preview, sample;
-    };
-    Showing showing() const;
-    void ShowAgain(const Showing &shown);
+    // A color taken from the screen, followed live while the pointer moves.
     void PickFromScreen();
-    void FollowPick(const RGBComponents &color);
     void EndPick();
 
     Ui::TTintor ui;
-    QUndoStack m_history;
-    bool m_acting = false;
-    // The bar, the color it edits and the mode of the run of bar changes still open, and its
-    // number.
-    struct BarRun
-    {
-        int bar;
-        bool background;
-        bool webSafe;
-        friend bool operator==(const BarRun &, const BarRun &) = default;
-    };
-    std::optional<std::pair<BarRun, int>> m_barRun;
-    int m_barRuns = 0;
+    PageModel m_model;
+    Drawn m_drawn;
     std::function<ScreenPicker *(QWidget *)> m_newPicker;
     QPointer<ScreenPicker> m_picker;
-    std::optional<Showing> m_beforePick;
-    // What the verdict says of a pasted or dropped color, background first, for as long as that
-    // color is the one stored.
-    struct Notes
-    {
-        RGBComponents color{-1, -1, -1};
-        QStringList notes;
-    };
-    std::array<Notes, 2> m_notes;
 };

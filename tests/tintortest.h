@@ -136,10 +136,10 @@ public:
     }
 
     // Clicks "Set"; the error report it opened, if any, is read and answered.
-    std::optional<ErrorBox> pressSet() const
+    std::optional<ErrorBox> pressSet(const std::function<void()> &whileOpen = {}) const
     {
         return answerMessageBox(
-            [this] { QTest::mouseClick(find<QPushButton>("RGBSet"), Qt::LeftButton); });
+            [this] { QTest::mouseClick(find<QPushButton>("RGBSet"), Qt::LeftButton); }, whileOpen);
     }
 
     // The fill of the swatch, read below the band of the sample word.

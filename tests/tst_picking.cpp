@@ -96,8 +96,9 @@ private slots:
     void theColorFollowsThePointer();
     void aColorTakenIsOneStep();
     void aTakenColorIsStoredWholeWhereNoBarMoves();
-    void aCancelledOrFailedPickLeavesEverythingAsItWas_data();
-    void aCancelledOrFailedPickLeavesEverythingAsItWas();
+    void aCancelledOrFailedPickPutsBackWhatIsStored_data();
+    void aCancelledOrFailedPickPutsBackWhatIsStored();
+    void anAnswerDuringAStepIsAStepOfItsOwn();
     void onePickAtATimeFromAnyControl();
     void thePortalsColorInWholeValues_data();
     void thePortalsColorInWholeValues();
@@ -134,7 +135,8 @@ void PickingTest::theColorFollowsThePointer()
     QCOMPARE(t.picker->starts, 1);
     t.follow(u"#102030"_s);
     t.follow(u"#6AC825"_s);
-    QCOMPARE(::shown(t), shown);
+    // Nothing is stored until the color is taken.
+    QCOMPARE(::shown(t), shown + u", but not on stored"_s);
 }
 
 void PickingTest::aColorTakenIsOneStep()
@@ -151,11 +153,13 @@ void PickingTest::aColorTakenIsOneStep()
     QTest::keyClick(t.bar("GScroll"), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(shown(t), u"#000000 #E4DAB6"_s);
 
-    // The portal answers with no following first; the answer goes to the color chosen then.
+    // The portal answers with no following first; the answer goes to the color chosen when the
+    // pick started, though the other one is chosen by then.
     t.pressCtrlP();
     QTest::mouseClick(t.radio("BGCheck"), Qt::LeftButton);
     t.take(u"#336699"_s);
-    QCOMPARE(shown(t), u"#336699 #E4DAB6"_s);
+    QCOMPARE(shown(t), u"#000000 #336699"_s);
+    QVERIFY(t.radio("BGCheck")->isChecked());
     QTest::keyClick(t.bar("GScroll"), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(shown(t), u"#000000 #E4DAB6"_s);
 }
@@ -172,7 +176,7 @@ void PickingTest::aTakenColorIsStoredWholeWhereNoBarMoves()
     QCOMPARE(t.text("FGHex"), u"#050505"_s);
 }
 
-void PickingTest::aCancelledOrFailedPickLeavesEverythingAsItWas_data()
+void PickingTest::aCancelledOrFailedPickPutsBackWhatIsStored_data()
 {
     QTest::addColumn<bool>("offGrid");
     QTest::addColumn<bool>("fails");
@@ -183,7 +187,7 @@ void PickingTest::aCancelledOrFailedPickLeavesEverythingAsItWas_data()
     QTest::newRow("failed, web-safe, off the grid") << true << true;
 }
 
-void PickingTest::aCancelledOrFailedPickLeavesEverythingAsItWas()
+void PickingTest::aCancelledOrFailedPickPutsBackWhatIsStored()
 {
     QFETCH(bool, offGrid);
     QFETCH(bool, fails);
@@ -211,12 +215,35 @@ void PickingTest::aCancelledOrFailedPickLeavesEverythingAsItWas()
     } else {
         emit t.picker->cancelled();
     }
-    QCOMPARE(t.everything(), before);
+    // Where the window showed the text color off the grid of web-safe mode, with the bars at the
+    // end of their range and the preview started over in white, it now shows what is stored.
+    if (offGrid)
+        QCOMPARE(shown(t), u"#000000 #050505 web-safe"_s);
+    else
+        QCOMPARE(t.everything(), before);
 
     // Nothing of the pick is in the history: undo takes back the step before it.
     QVERIFY(QTest::qWaitForWindowActive(t.window.get()));
     QTest::keyClick(t.bar("GScroll"), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(shown(t), offGrid ? u"#000000 #050505"_s : u"#000000 #FFFFFF"_s);
+}
+
+// The portal answers while "Set" reports a field that holds no number: the channel set before it
+// and the color picked are two steps.
+void PickingTest::anAnswerDuringAStepIsAStepOfItsOwn()
+{
+    Picking t;
+    t.pressCtrlP();
+    TintorWindow::type(t.field("RDec"), u"12"_s);
+    TintorWindow::type(t.field("GDec"), u"x"_s);
+    const auto box = t.pressSet([&] { t.take(u"#336699"_s); });
+    QVERIFY(box);
+    QTRY_COMPARE(shown(t), u"#336699 #FFFFFF"_s);
+    QVERIFY(QTest::qWaitForWindowActive(t.window.get()));
+    QTest::keyClick(t.bar("GScroll"), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(shown(t), u"#0C0000 #FFFFFF"_s);
+    QTest::keyClick(t.bar("GScroll"), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(shown(t), u"#000000 #FFFFFF"_s);
 }
 
 void PickingTest::onePickAtATimeFromAnyControl()

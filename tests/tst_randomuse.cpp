@@ -187,18 +187,17 @@ struct Model
         run.reset();
     }
 
+    // With nothing to undo or redo, the key changes nothing, and a bar's run goes on.
     void undo()
     {
         if (done > 0)
             restore(steps[--done].before);
-        run.reset();
     }
 
     void redo()
     {
         if (done < steps.size())
             restore(steps[done++].after);
-        run.reset();
     }
 
     void changed(int channel)

@@ -158,10 +158,10 @@ class PickingOnX11(Picking):
         t.keys("ctrl+p", "shift+Right", "Return")
         self.wait_shows((0x00, 0x00, 0xCC))
 
-    def test_escape_puts_back_an_off_grid_color_in_web_safe_mode(self):
+    def test_escape_puts_back_the_stored_off_grid_color_in_web_safe_mode(self):
         desktop.xdotool("mousemove", *AWAY)
         self.off_grid_text_color_in_web_safe_mode()
-        before = self.everything()
+        fields, _, maxima, labels = self.everything(pixels=False)
         self.tintor.keys("ctrl+p")
         desktop.xdotool("mousemove", *colorchart.block_centre(1))
         # #6AC825, snapped as a pasted color is.
@@ -169,7 +169,10 @@ class PickingOnX11(Picking):
         desktop.xdotool("mousemove", *AWAY)
         self.wait_shows((0, 0, 0))
         self.tintor.keys("Escape")
-        wait_for(lambda: self.everything() == before, "everything as it was before Ctrl+P")
+        # The bars, which stood at the end of their range, show the color stored, as the fields
+        # and the codes do.
+        wait_for(lambda: self.everything(pixels=False) == (fields, [0, 0, 0], maxima, labels),
+                 "the stored colors as they were before Ctrl+P")
 
     def test_a_still_pointer_follows_what_comes_under_it(self):
         t = self.tintor
