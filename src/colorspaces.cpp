@@ -31,6 +31,20 @@ Triple OklabFromLinearSrgb(const Triple &linearSrgb)
     return OklabFromConeRoots(ConeRoots(linearSrgb));
 }
 
+Triple LinearSrgbFromOklab(const Triple &oklab)
+{
+    constexpr double oklabToConeRoots[3][3] = {{1.0, 0.3963377774, 0.2158037573},
+                                               {1.0, -0.1055613458, -0.0638541728},
+                                               {1.0, -0.0894841775, -1.2914855480}};
+    constexpr double conesToLinearSrgb[3][3] = {{4.0767416621, -3.3077115913, 0.2309699292},
+                                                {-1.2684380046, 2.6097574011, -0.3413193965},
+                                                {-0.0041960863, -0.7034186147, 1.7076147010}};
+    Triple cones = times(oklabToConeRoots, oklab);
+    for (double &cone : cones)
+        cone = cone * cone * cone;
+    return times(conesToLinearSrgb, cones);
+}
+
 namespace {
 constexpr double pi = 3.14159265358979323846;
 
@@ -80,19 +94,6 @@ constexpr double d65ToD50[3][3] = {
     {1.0479297925449969, 0.022946870601609652, -0.05019226628920524},
     {0.02962780877005599, 0.9904344267538799, -0.017073799063418826},
     {-0.009243040646204504, 0.015055191490298152, 0.7518742814281371}};
-constexpr double xyzToLms[3][3] = {{0.8190224379967030, 0.3619062600528904, -0.1288737815209879},
-                                   {0.0329836539323885, 0.9292868615863434, 0.0361446663506424},
-                                   {0.0481771893596242, 0.2642395317527308, 0.6335478284694309}};
-constexpr double lmsRootsToOklab[3][3] = {
-    {0.2104542683093140, 0.7936177747023054, -0.0040720430116193},
-    {1.9779985324311684, -2.4285922420485799, 0.4505937096174110},
-    {0.0259040424655478, 0.7827717124575296, -0.8086757549230774}};
-constexpr double oklabToLmsRoots[3][3] = {{1.0, 0.3963377773761749, 0.2158037573099136},
-                                          {1.0, -0.1055613458156586, -0.0638541728258133},
-                                          {1.0, -0.0894841775298119, -1.2914855480194092}};
-constexpr double lmsToXyz[3][3] = {{1.2268798758459243, -0.5578149944602171, 0.2813910456659647},
-                                   {-0.0405757452148008, 1.1122868032803170, -0.0717110580655164},
-                                   {-0.0763729366746601, -0.4214933324022432, 1.5869240198367816}};
 const Triple d50White{0.3457 / 0.3585, 1.0, (1.0 - 0.3457 - 0.3585) / 0.3585};
 
 Triple each(const Triple &v, double (*f)(double))
@@ -104,13 +105,6 @@ Triple each(const Triple &v, double (*f)(double))
 double signedPower(double value, double exponent)
 {
     return std::copysign(std::pow(std::abs(value), exponent), value);
-}
-
-double srgbToLinear(double value)
-{
-    if (std::abs(value) <= 0.04045)
-        return value / 12.92;
-    return std::copysign(std::pow((std::abs(value) + 0.055) / 1.055, 2.4), value);
 }
 
 double linearToSrgb(double value)
@@ -190,18 +184,12 @@ Triple xyzD50ToLab(const Triple &xyz)
 
 Triple oklabToXyz(const Triple &oklab)
 {
-    Triple lms = times(oklabToLmsRoots, oklab);
-    for (double &c : lms)
-        c = c * c * c;
-    return times(lmsToXyz, lms);
+    return times(linearSrgbToXyz, LinearSrgbFromOklab(oklab));
 }
 
 Triple xyzToOklab(const Triple &xyz)
 {
-    Triple lms = times(xyzToLms, xyz);
-    for (double &c : lms)
-        c = std::cbrt(c);
-    return times(lmsRootsToOklab, lms);
+    return OklabFromLinearSrgb(times(xyzToLinearSrgb, xyz));
 }
 
 // HSL and HWB as CSS Color 4 converts them, from and to sRGB.
@@ -275,11 +263,11 @@ Triple xyzD65(ColorSpace space, const Triple &c)
     case ColorSpace::Srgb:
     case ColorSpace::Hsl:
     case ColorSpace::Hwb:
-        return times(linearSrgbToXyz, each(toSrgb(space, c), srgbToLinear));
+        return times(linearSrgbToXyz, each(toSrgb(space, c), SrgbToLinear<double>));
     case ColorSpace::SrgbLinear:
         return times(linearSrgbToXyz, c);
     case ColorSpace::DisplayP3:
-        return times(linearP3ToXyz, each(c, srgbToLinear));
+        return times(linearP3ToXyz, each(c, SrgbToLinear<double>));
     case ColorSpace::DisplayP3Linear:
         return times(linearP3ToXyz, c);
     case ColorSpace::A98Rgb:

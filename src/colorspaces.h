@@ -3,12 +3,23 @@
 // Color spaces and the conversions between them, free of any window.
 
 #include <array>
+#include <cmath>
 
 using Triple = std::array<double, 3>;
 
-// Björn Ottosson's OKLab, from linear sRGB (each channel 0 to 1): first the cone responses, then
-// their cube roots mixed into lightness and two opponent axes, a (green to red) and b (blue to
-// yellow).
+// The sRGB transfer curve, from an encoded channel (0 to 1) to linear light, extended to negative
+// values by reflection; display-p3 shares it. The contrast ratio reads it in extended precision.
+template <typename Real>
+Real SrgbToLinear(Real value)
+{
+    if (std::abs(value) <= Real(0.04045))
+        return value / Real(12.92);
+    return std::copysign(std::pow((std::abs(value) + Real(0.055)) / Real(1.055), Real(2.4)), value);
+}
+
+// Björn Ottosson's OKLab, from linear sRGB (each channel 0 to 1) with his published matrices:
+// first the cone responses, then their cube roots mixed into lightness and two opponent axes, a
+// (green to red) and b (blue to yellow). Every other space reaches OKLab through linear sRGB.
 inline constexpr double LinearSrgbToCones[3][3] = {{0.4122214708, 0.5363325363, 0.0514459929},
                                                    {0.2119034982, 0.6806995451, 0.1073969566},
                                                    {0.0883024619, 0.2817188376, 0.6299787005}};
@@ -20,6 +31,7 @@ inline constexpr double ConeRootsToOklab[3][3] = {{0.2104542553, 0.7936177850, -
 Triple ConeRoots(const Triple &linearSrgb);
 Triple OklabFromConeRoots(const Triple &coneRoots);
 Triple OklabFromLinearSrgb(const Triple &linearSrgb);
+Triple LinearSrgbFromOklab(const Triple &oklab);
 
 // The color spaces of CSS: their coordinates as CSS computes them (RGB spaces 0 to 1, hues in
 // degrees, HSL saturation and lightness and HWB whiteness and blackness 0 to 1, Lab lightness 0 to

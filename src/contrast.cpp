@@ -1,5 +1,7 @@
 #include "contrast.h"
 
+#include "colorspaces.h"
+
 #include <QStringBuilder>
 
 #include <algorithm>
@@ -27,10 +29,8 @@ const std::array<long double, 256> &LinearChannels()
     // Worked out once, in extended precision.
     static const std::array<long double, 256> table = [] {
         std::array<long double, 256> linear{};
-        for (int c = 0; c < 256; ++c) {
-            const long double v = c / 255.0L;
-            linear[c] = v <= 0.04045L ? v / 12.92L : std::pow((v + 0.055L) / 1.055L, 2.4L);
-        }
+        for (int c = 0; c < 256; ++c)
+            linear[c] = SrgbToLinear(c / 255.0L);
         return linear;
     }();
     return table;

@@ -50,6 +50,16 @@ void ColorSpacesTest::oklabOfSrgbColors()
                                 .arg(i)
                                 .arg(found[i], 0, 'f', 7)
                                 .arg(oklab[i], 0, 'f', 5)));
+
+    // A CSS color in OKLab lies where the search for the nearest passing color measures it.
+    const Triple css = ConvertColor(ColorSpace::Srgb, ColorSpace::Oklab,
+                                    {srgb[0] / 255.0, srgb[1] / 255.0, srgb[2] / 255.0});
+    for (int i = 0; i < 3; ++i)
+        QVERIFY2(std::abs(css[i] - found[i]) <= 1e-12,
+                 qPrintable(QStringLiteral("CSS gives coordinate %1 as %2, the search %3")
+                                .arg(i)
+                                .arg(css[i], 0, 'g', 17)
+                                .arg(found[i], 0, 'g', 17)));
 }
 
 void ColorSpacesTest::channelOfAFraction_data()
