@@ -106,25 +106,18 @@ void ChannelBarStyle::drawComplexControl(ComplexControl control, const QStyleOpt
     }
 }
 
-FocusMark::FocusMark(QWidget *parent, const QList<QWidget *> &controls)
-    : QWidget(parent), m_controls(controls)
+FocusMark::FocusMark(QWidget *window, const QList<QWidget *> &controls)
+    : QFocusFrame(window), m_window(window), m_controls(controls)
 {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setFocusPolicy(Qt::NoFocus);
-    hide();
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget *, QWidget *now) { follow(now); });
 }
 
 void FocusMark::follow(QWidget *focus)
 {
-    if (!m_controls.contains(focus) || !window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
-        hide();
-        return;
-    }
-    setGeometry(focus->geometry().adjusted(-3, -3, 3, 3));
-    raise();
-    show();
+    const bool shown =
+        m_controls.contains(focus) && m_window->testAttribute(Qt::WA_KeyboardFocusChange);
+    setWidget(shown ? focus : nullptr);
 }
 
 void FocusMark::paintEvent(QPaintEvent *)

@@ -3,6 +3,7 @@
 // The window's own stand-ins for controls whose behaviour Qt's widgets do not quite have.
 
 #include <QColor>
+#include <QFocusFrame>
 #include <QLineEdit>
 #include <QProxyStyle>
 #include <QRadioButton>
@@ -63,19 +64,21 @@ public:
 
 // A frame around whichever of the given controls has the focus, once the keyboard has moved the
 // focus in the window, clear against the window (3.5:1 or more) whatever the style draws itself.
-// It lies over the controls' parent and takes no input.
-class FocusMark : public QWidget
+class FocusMark : public QFocusFrame
 {
     Q_OBJECT
 
 public:
-    FocusMark(QWidget *parent, const QList<QWidget *> &controls);
+    FocusMark(QWidget *window, const QList<QWidget *> &controls);
+    // Frames the control that has the focus, if it is one of them and the keyboard has moved the
+    // focus; else nothing.
+    void follow(QWidget *focus);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void follow(QWidget *focus);
+    QWidget *m_window;
     QList<QWidget *> m_controls;
 };
 

@@ -93,8 +93,8 @@ TTintor::TTintor(QWidget *parent) : QWidget(parent), m_newPicker(NewScreenPicker
                            [this] { CallHandler(this, [&] { PasteColor(); }); });
     new ColorDragSource(ui.BColor, ui.FColor, BGRGB, FGRGB);
     // The bars frame themselves.
-    new FocusMark(ui.Content,
-                  {ui.RGBSet, ui.WSColor, ui.RDec, ui.GDec, ui.BDec, ui.BGCheck, ui.FGCheck});
+    m_focusMark = new FocusMark(
+        this, {ui.RGBSet, ui.WSColor, ui.RDec, ui.GDec, ui.BDec, ui.BGCheck, ui.FGCheck});
     connect(&m_model, &PageModel::changed, this, &TTintor::Render);
     m_drawn = drawn();
     ShowVerdict();
@@ -293,6 +293,16 @@ void TTintor::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+// Tab keeps to the chosen radio button, so it often leaves the focus where it is; it shows where
+// that is all the same.
+bool TTintor::focusNextPrevChild(bool next)
+{
+    const bool found = QWidget::focusNextPrevChild(next);
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    m_focusMark->follow(QApplication::focusWidget());
+    return found;
 }
 
 void TTintor::ShowVerdictTip()

@@ -14,6 +14,7 @@
 #include <optional>
 #include <tuple>
 
+class FocusMark;
 class ScreenPicker;
 
 // The main window: three channel bars editing the background or the text color, with hex codes,
@@ -38,6 +39,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // Red, green and blue, in that order, as every handler walks them.
@@ -88,6 +90,7 @@ private:
     void EndPick();
 
     Ui::TTintor ui;
+    FocusMark *m_focusMark;
     PageModel m_model;
     Drawn m_drawn;
     std::function<ScreenPicker *(QWidget *)> m_newPicker;

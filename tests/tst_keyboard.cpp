@@ -39,6 +39,7 @@ private slots:
     void f6GoesRoundInTabOrder_data();
     void f6GoesRoundInTabOrder();
     void tabStillKeepsToTheChosenButton();
+    void tabShowsWhereTheFocusIsAndTheMouseDoesNot();
     void aControlsOwnKeysWorkAfterF6();
     void barsTellTheirChannelsValue();
     void aFocusedBarIsFramedAndItsThumbStandsOut();
@@ -83,6 +84,42 @@ void KeyboardTest::tabStillKeepsToTheChosenButton()
     QCOMPARE(focused(), "BGCheck");
     press(Qt::Key_Tab);
     QCOMPARE(focused(), "BGCheck");
+}
+
+// The pixels of a ring 3 pixels wide around a control that stand 3:1 or more against the same
+// pixels in an earlier picture of the window.
+int markedPixels(const TintorWindow &t, QWidget *control, const QImage &before)
+{
+    const QImage now = t.window->grab().toImage();
+    const QRect box(control->mapTo(t.window.get(), QPoint()), control->size());
+    int marked = 0;
+    for (int y = box.top() - 3; y <= box.bottom() + 3; ++y)
+        for (int x = box.left() - 3; x <= box.right() + 3; ++x)
+            if (!box.contains(x, y) && contrast(pixelAt(now, x, y), pixelAt(before, x, y)) >= 3)
+                ++marked;
+    return marked;
+}
+
+void KeyboardTest::tabShowsWhereTheFocusIsAndTheMouseDoesNot()
+{
+    TintorWindow t;
+    QWidget *button = t.radio("BGCheck");
+    const QImage start = t.window->grab().toImage();
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::mouseClick(t.field("RDec"), Qt::LeftButton);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(focused(), "BGCheck");
+    QCOMPARE(markedPixels(t, button, start), 0);
+    // Tab finds the focus already on the chosen button, and frames it all round.
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), "BGCheck");
+    QTRY_VERIFY(markedPixels(t, button, start) >= 2 * (button->width() + button->height()));
+    // The frame follows the focus wherever a key moves it.
+    press(Qt::SHIFT | Qt::Key_F6);
+    QCOMPARE(focused(), "BDec");
+    QTRY_COMPARE(markedPixels(t, button, start), 0);
+    QTRY_VERIFY(markedPixels(t, t.field("BDec"), start) >=
+                2 * (t.field("BDec")->width() + t.field("BDec")->height()));
 }
 
 void KeyboardTest::aControlsOwnKeysWorkAfterF6()
