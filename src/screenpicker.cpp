@@ -74,6 +74,8 @@ std::optional<RGBComponents> PortalColor(const std::array<double, 3> &channels)
 
 namespace {
 
+const QString pointerHeldMessage = QStringLiteral("Another program holds the pointer: try again.");
+
 // The window's own pick on X11: it grabs the pointer and the keyboard as long as the pick lasts,
 // and follows the pointer in device pixels.
 class PointerPicker : public ScreenPicker
@@ -89,6 +91,8 @@ public:
 
     void start() override
     {
+        if (!grabbable())
+            return emit failed(pointerHeldMessage);
         m_tracking = m_window->hasMouseTracking();
         m_window->setMouseTracking(true);
         m_window->grabMouse(Qt::CrossCursor);
@@ -244,6 +248,33 @@ private:
         m_window->releaseMouse();
         m_window->setMouseTracking(m_tracking);
         result();
+    }
+
+    // Whether the window can grab the pointer and the keyboard: not while another program holds
+    // either, as an open menu, a drag or a screen locker does. Qt takes its grabs without telling
+    // whether X granted them, and then no event would come, so X is asked first, and the trial
+    // grabs let go at once.
+    bool grabbable() const
+    {
+        const auto window = xcb_window_t(m_window->winId());
+        xcb_grab_pointer_reply_t *pointer = xcb_grab_pointer_reply(
+            m_connection,
+            xcb_grab_pointer(m_connection, false, window, 0, XCB_GRAB_MODE_ASYNC,
+                             XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
+            nullptr);
+        xcb_grab_keyboard_reply_t *keyboard =
+            xcb_grab_keyboard_reply(m_connection,
+                                    xcb_grab_keyboard(m_connection, false, window, XCB_CURRENT_TIME,
+                                                      XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                                    nullptr);
+        const bool granted = pointer && pointer->status == XCB_GRAB_STATUS_SUCCESS && keyboard &&
+                             keyboard->status == XCB_GRAB_STATUS_SUCCESS;
+        std::free(pointer);
+        std::free(keyboard);
+        xcb_ungrab_keyboard(m_connection, XCB_CURRENT_TIME);
+        xcb_ungrab_pointer(m_connection, XCB_CURRENT_TIME);
+        xcb_flush(m_connection);
+        return granted;
     }
 
     xcb_window_t rootWindow() const

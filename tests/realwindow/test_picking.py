@@ -18,6 +18,7 @@ FIELDS = ("Red value", "Green value", "Blue value")
 BARS = ("Red", "Green", "Blue")
 MISSING_PORTAL = ("Picking a color from the screen needs xdg-desktop-portal with a backend for "
                   "this desktop.")
+POINTER_HELD = "Another program holds the pointer: try again."
 # Far from the chart and from every window.
 AWAY = (1500, 950)
 
@@ -198,6 +199,30 @@ class PickingOnX11(Picking):
         self.wait_shows((0, 0, 0), "the pick undone")
         t.keys("ctrl+shift+z")
         self.wait_shows(colorchart.BLOCKS[0], "what lay under the pointer taken")
+
+    def test_a_pointer_held_by_another_program_ends_the_pick_at_once(self):
+        from Xlib import X, display
+        t = self.tintor
+        # Another program holds the pointer, as an open menu or a drag does.
+        other = display.Display(desktop.env["DISPLAY"])
+        self.addCleanup(other.close)
+        self.assertEqual(other.screen().root.grab_pointer(
+            False, 0, X.GrabModeAsync, X.GrabModeAsync, X.NONE, X.NONE, X.CurrentTime),
+            X.GrabSuccess)
+        other.sync()
+        t.keys("ctrl+p")
+        t.find("Tintor", "alert")
+        self.assertIn(POINTER_HELD, t.label_texts())
+        t.keys("Return")
+        wait_for(lambda: t.control("Tintor", "alert") is None, "the box to close")
+        other.ungrab_pointer(X.CurrentTime)
+        other.sync()
+        # Nothing is left waiting: the next Ctrl+P picks.
+        desktop.xdotool("mousemove", *colorchart.block_centre(0))
+        t.keys("ctrl+p")
+        self.wait_shows(colorchart.BLOCKS[0])
+        t.keys("Escape")
+        self.wait_shows((0, 0, 0), "the pick cancelled")
 
     def test_a_right_click_cancels_from_a_field(self):
         t = self.tintor
