@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <exception>
 
@@ -53,6 +54,24 @@ void releaseHeldInput(QWidget *window)
 }
 } // namespace
 
+namespace {
+// A Wayland program cannot take the keyboard itself. A compositor that gives it to no window when
+// the box closes, and offers no way to ask for it (Weston's kiosk shell does both), would leave
+// every key lost until the user clicks the window; it activates every window that it maps, so the
+// window is mapped again.
+void regainKeyboard(QWidget *window)
+{
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
+    QTimer::singleShot(200, window, [window] {
+        if (window->isActiveWindow() || QApplication::activeModalWidget() || !window->isVisible())
+            return;
+        window->hide();
+        window->show();
+    });
+}
+} // namespace
+
 void ShowException(QWidget *window, const QString &message)
 {
     releaseHeldInput(window);
@@ -68,6 +87,7 @@ void ShowException(QWidget *window, const QString &message)
     box.exec();
     // Not every window system hands activation back to the window the box came from.
     window->activateWindow();
+    regainKeyboard(window);
 }
 
 void CallHandler(QWidget *window, const std::function<void()> &handler) noexcept

@@ -75,6 +75,8 @@ std::optional<RGBComponents> PortalColor(const std::array<double, 3> &channels)
 namespace {
 
 const QString pointerHeldMessage = QStringLiteral("Another program holds the pointer: try again.");
+const QString desktopFailedMessage = QStringLiteral("The desktop could not pick a color.");
+const QString noColorMessage = QStringLiteral("The desktop answered with no color.");
 
 // The window's own pick on X11: it grabs the pointer and the keyboard as long as the pick lasts,
 // and follows the pointer in device pixels.
@@ -306,10 +308,22 @@ public:
         : ScreenPicker(window), m_window(window), m_bus(QDBusConnection::sessionBus())
     {}
 
+    // A window that closes while the desktop's picker is open closes that picker too.
+    ~PortalPicker() override
+    {
+        if (m_request.isEmpty())
+            return;
+        const QString request = m_request;
+        listen(false);
+        m_bus.call(QDBusMessage::createMethodCall(portalService, request, requestInterface,
+                                                  QStringLiteral("Close")),
+                   QDBus::Block, 1000);
+    }
+
     void start() override
     {
         if (!m_bus.isConnected())
-            return fail();
+            return fail(ScreenPickerMissingMessage);
         QDBusMessage version = QDBusMessage::createMethodCall(
             portalService, portalPath, QStringLiteral("org.freedesktop.DBus.Properties"),
             QStringLiteral("Get"));
@@ -317,7 +331,7 @@ public:
         whenAnswered(version, [this](const QDBusMessage &reply) {
             const QVariant value = reply.arguments().value(0).value<QDBusVariant>().variant();
             if (value.metaType() != QMetaType::fromType<uint>() || value.toUInt() < 2)
-                return fail();
+                return fail(ScreenPickerMissingMessage);
             pick();
         });
     }
@@ -326,14 +340,14 @@ private slots:
     void response(uint code, const QVariantMap &results)
     {
         listen(false);
-        if (code == 1) {
-            emit cancelled();
-            return;
-        }
-        const auto color =
-            code == 0 ? colorOf(results.value(QStringLiteral("color"))) : std::nullopt;
+        m_answered = true;
+        if (code == 1)
+            return emit cancelled();
+        if (code != 0)
+            return fail(desktopFailedMessage);
+        const auto color = colorOf(results.value(QStringLiteral("color")));
         if (!color)
-            return fail();
+            return fail(noColorMessage);
         emit taken(*color);
     }
 
@@ -352,7 +366,7 @@ private:
             if (m_request.isEmpty())
                 return;
             listen(false);
-            fail();
+            fail(ScreenPickerMissingMessage);
         });
         // An X11 window can name itself to the portal's dialog; a Wayland one would need an
         // exported handle, and goes without.
@@ -363,9 +377,10 @@ private:
             portalService, portalPath, screenshotInterface, QStringLiteral("PickColor"));
         call << parent << QVariantMap{{QStringLiteral("handle_token"), token}};
         whenAnswered(call, [this](const QDBusMessage &reply) {
-            // A portal older than the request paths answers on the path it gives back.
+            // A portal older than the request paths answers on the path it gives back, unless
+            // it has answered already.
             const QString handle = reply.arguments().value(0).value<QDBusObjectPath>().path();
-            if (!handle.isEmpty() && handle != m_request) {
+            if (!m_answered && !handle.isEmpty() && handle != m_request) {
                 listen(false);
                 m_request = handle;
                 listen(true);
@@ -382,7 +397,8 @@ private:
                     const QDBusMessage reply = finished->reply();
                     if (reply.type() != QDBusMessage::ReplyMessage) {
                         listen(false);
-                        return fail();
+                        return fail(absent(reply) ? ScreenPickerMissingMessage
+                                                  : desktopFailedMessage);
                     }
                     answered(reply);
                 });
@@ -418,11 +434,25 @@ private:
         return PortalColor(channels);
     }
 
-    void fail() { emit failed(ScreenPickerMissingMessage); }
+    // No portal, or none that picks colors, rather than a portal that failed.
+    static bool absent(const QDBusMessage &error)
+    {
+        static const QStringList absence{
+            QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown"),
+            QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner"),
+            QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"),
+            QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"),
+            QStringLiteral("org.freedesktop.DBus.Error.UnknownInterface"),
+            QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty")};
+        return absence.contains(error.errorName());
+    }
+
+    void fail(const QString &message) { emit failed(message); }
 
     QWidget *m_window;
     QDBusConnection m_bus;
     QString m_request;
+    bool m_answered = false;
 };
 
 } // namespace

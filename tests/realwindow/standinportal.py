@@ -3,8 +3,10 @@
 It serves org.freedesktop.portal.Screenshot at /org/freedesktop/portal/desktop under the name
 org.freedesktop.portal.Desktop, with a version property. PickColor answers as a portal does: it
 returns the request's path, which the caller's unique name and its handle_token decide, and sends
-the Response signal from that path once the file given by --answer-when exists. Every call is
-written to the log as a line of JSON, as received. "ready" is printed once the name is owned.
+the Response signal from that path once the file given by --answer-when exists, or before the
+method's reply with --answer-before-reply. The request's Close method withdraws the answer. Every
+call is written to the log as a line of JSON, as received. "ready" is printed once the name is
+owned.
 """
 
 import argparse
@@ -34,9 +36,20 @@ def plain(value):
 
 
 class Request(dbus.service.Object):
+    def __init__(self, bus, path, log):
+        super().__init__(bus, path)
+        self.path = path
+        self.log = log
+        self.closed = False
+
     @dbus.service.signal(REQUEST, signature="ua{sv}")
     def Response(self, response, results):
         pass
+
+    @dbus.service.method(REQUEST, in_signature="", out_signature="")
+    def Close(self):
+        self.log({"method": "Close", "path": self.path})
+        self.closed = True
 
 
 class Portal(dbus.service.Object):
@@ -62,20 +75,27 @@ class Portal(dbus.service.Object):
         return {"version": dbus.UInt32(self.options.version)} if interface == SCREENSHOT else {}
 
     @dbus.service.method(SCREENSHOT, in_signature="sa{sv}", out_signature="o",
-                         sender_keyword="sender")
-    def PickColor(self, parent_window, options, sender):
+                         sender_keyword="sender", async_callbacks=("reply", "error"))
+    def PickColor(self, parent_window, options, sender, reply, error):
         self.log({"method": "PickColor", "sender": str(sender),
                   "parent_window": str(parent_window), "options": plain(options)})
+        if self.options.pick_error:
+            error(dbus.exceptions.DBusException(self.options.pick_error, "refused"))
+            return
         token = str(options.get("handle_token", f"t{len(self.requests)}"))
         path = f"{PATH}/request/{sender[1:].replace('.', '_')}/{token}"
-        request = Request(self.bus, path)
+        request = Request(self.bus, path, self.log)
         self.requests.append(request)
 
         def answer():
+            if request.closed:
+                return False
             if self.options.answer_when and not os.path.exists(self.options.answer_when):
                 return True
             results = {}
-            if self.options.response == 0:
+            if self.options.response == 0 and self.options.color_text:
+                results["color"] = dbus.String(self.options.color_text, variant_level=1)
+            elif self.options.response == 0:
                 results["color"] = dbus.Struct(
                     [dbus.Double(channel) for channel in self.options.color], signature="ddd",
                     variant_level=1)
@@ -83,8 +103,11 @@ class Portal(dbus.service.Object):
                              dbus.Dictionary(results, signature="sv"))
             return False
 
-        GLib.timeout_add(50, answer)
-        return dbus.ObjectPath(path)
+        if self.options.answer_before_reply:
+            answer()
+        else:
+            GLib.timeout_add(50, answer)
+        reply(dbus.ObjectPath(path))
 
 
 def main():
@@ -93,7 +116,10 @@ def main():
     parser.add_argument("--version", type=int, default=2)
     parser.add_argument("--response", type=int, default=0)
     parser.add_argument("--color", type=float, nargs=3, default=(0.2, 0.4, 0.6))
+    parser.add_argument("--color-text", help="a text given as the color, which is none")
     parser.add_argument("--answer-when", help="a file whose existence lets the answer go")
+    parser.add_argument("--answer-before-reply", action="store_true")
+    parser.add_argument("--pick-error", help="the name of an error PickColor answers with")
     options = parser.parse_args()
 
     dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)

@@ -18,6 +18,7 @@ FIELDS = ("Red value", "Green value", "Blue value")
 BARS = ("Red", "Green", "Blue")
 MISSING_PORTAL = ("Picking a color from the screen needs xdg-desktop-portal with a backend for "
                   "this desktop.")
+DESKTOP_FAILED = "The desktop could not pick a color."
 POINTER_HELD = "Another program holds the pointer: try again."
 # Far from the chart and from every window.
 AWAY = (1500, 950)
@@ -299,12 +300,15 @@ class ThroughThePortal(Picking):
         expected_parent = "" if self.NATIVE_WAYLAND else f"x11:{int(self.tintor.window_id):x}"
         self.assertEqual(call["parent_window"], expected_parent)
 
-    def assert_error_box(self):
+    def assert_error_box(self, message=MISSING_PORTAL):
         t = self.tintor
         t.find("Tintor", "alert")
-        self.assertIn(MISSING_PORTAL, t.label_texts())
+        self.assertIn(message, t.label_texts())
         t.keys("Return")
         wait_for(lambda: t.control("Tintor", "alert") is None, "the box to close")
+        # Its keys reach the window again.
+        wait_for(lambda: t.has_state(t.application.getChildAtIndex(0), t.atspi.STATE_ACTIVE),
+                 "the window to be active again")
 
     def test_a_color_given_is_applied_as_a_paste_is(self):
         # 127.5 and 63.75: a half goes up.
@@ -347,12 +351,29 @@ class ThroughThePortal(Picking):
         self.assertIsNone(self.tintor.control("Tintor", "alert"))
         self.wait_shows((0, 0, 0))
 
-    def test_an_answer_of_failure_is_reported(self):
-        calls = self.portal("--response", "2")
+    def test_each_failure_is_reported_as_what_it_is(self):
+        for arguments, message in ((("--response", "2"), DESKTOP_FAILED),
+                                   (("--pick-error", "org.freedesktop.DBus.Error.AccessDenied"),
+                                    DESKTOP_FAILED),
+                                   (("--color-text", "#336699"),
+                                    "The desktop answered with no color.")):
+            with self.subTest(arguments=arguments):
+                calls = self.portal(*arguments)
+                try:
+                    self.tintor.keys("ctrl+p")
+                    self.assert_error_box(message)
+                    self.assertEqual(len(calls()), 1)
+                    self.wait_shows((0, 0, 0))
+                finally:
+                    end_process(self.portal_process)
+
+    def test_an_answer_before_the_reply_is_taken_once(self):
+        calls = self.portal("--answer-before-reply", "--color", "0.2", "0.4", "0.6")
         self.tintor.keys("ctrl+p")
-        self.assert_error_box()
+        self.wait_shows((0x33, 0x66, 0x99))
+        self.tintor.keys("ctrl+z")
+        self.wait_shows((0, 0, 0), "the pick undone")
         self.assertEqual(len(calls()), 1)
-        self.wait_shows((0, 0, 0))
 
     def test_a_portal_too_old_to_pick_is_reported_and_not_called(self):
         calls = self.portal("--version", "1")
@@ -380,6 +401,19 @@ class PortalForX11OnWaylandTest(ThroughThePortal, unittest.TestCase):
 
     ENVIRONMENT = {"QT_QPA_PLATFORM": "xcb", "WAYLAND_DISPLAY": "wayland-of-the-desktop"}
     NATIVE_WAYLAND = False
+
+    # The window manager closes the window at Alt+F4; the Wayland compositor of these tests, a
+    # kiosk, has no key that closes a window.
+    def test_closing_the_window_closes_the_desktops_picker(self):
+        calls = self.portal("--answer-when", os.path.join(desktop.runtime_dir, "never"))
+        self.tintor.keys("ctrl+p")
+        wait_for(lambda: len(calls()) == 1, "the portal to be called")
+        self.tintor.keys("alt+F4")
+        wait_for(lambda: self.tintor.process.poll() is not None, "Tintor to end")
+        close = calls()[1]
+        self.assertEqual(close["method"], "Close")
+        self.assertRegex(close["path"], r"^/org/freedesktop/portal/desktop/request/\w+/" +
+                         calls()[0]["options"]["handle_token"] + "$")
 
 
 class PortalOnWaylandTest(ThroughThePortal, unittest.TestCase):
