@@ -124,9 +124,17 @@ protected:
         case QEvent::MouseMove:
             moveTo(devicePosition(static_cast<QMouseEvent *>(event)->globalPosition()));
             return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            m_pressed |= static_cast<QMouseEvent *>(event)->button();
+            return true;
         case QEvent::MouseButtonRelease: {
+            // A button held since before the pick, from a drag on a bar, clicks nothing.
             const auto *mouse = static_cast<QMouseEvent *>(event);
             moveTo(devicePosition(mouse->globalPosition()));
+            if (!(m_pressed & mouse->button()))
+                return true;
+            m_pressed &= ~mouse->button();
             if (mouse->button() == Qt::LeftButton)
                 take();
             else if (mouse->button() == Qt::RightButton)
@@ -135,8 +143,6 @@ protected:
         }
         case QEvent::KeyRelease:
         case QEvent::Shortcut:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
         case QEvent::Wheel:
         case QEvent::ContextMenu:
             return true;
@@ -287,6 +293,7 @@ private:
     QWidget *m_window;
     xcb_connection_t *m_connection;
     bool m_tracking = false;
+    Qt::MouseButtons m_pressed;
     QPoint m_device;
     std::optional<RGBComponents> m_following;
     QTimer m_again;

@@ -225,6 +225,26 @@ class PickingOnX11(Picking):
         t.keys("Escape")
         self.wait_shows((0, 0, 0), "the pick cancelled")
 
+    def test_a_button_held_since_before_the_pick_takes_nothing(self):
+        t = self.tintor
+        left, top, _, _ = self.window_box(frame=True)
+        # The button goes down in the window, as on a bar's thumb at the start of a drag.
+        desktop.xdotool("mousemove", left + 30, top + 30, "mousedown", "1")
+        self.addCleanup(desktop.xdotool, "mouseup", "1")
+        t.keys("ctrl+p")
+        desktop.xdotool("mousemove", *colorchart.block_centre(1))
+        self.wait_shows(colorchart.BLOCKS[1])
+        desktop.xdotool("mouseup", "1")
+        # Still picking: a press and a release, both in the pick, take.
+        desktop.xdotool("mousemove", *colorchart.block_centre(2))
+        self.wait_shows(colorchart.BLOCKS[2])
+        desktop.xdotool("click", "1")
+        desktop.xdotool("mousemove", *colorchart.block_centre(0))
+        t.keys("ctrl+z")
+        self.wait_shows((0, 0, 0), "the pick undone")
+        t.keys("ctrl+shift+z")
+        self.wait_shows(colorchart.BLOCKS[2], "the clicked color taken")
+
     def test_a_right_click_cancels_from_a_field(self):
         t = self.tintor
         desktop.xdotool("mousemove", *AWAY)
