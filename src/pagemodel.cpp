@@ -1,5 +1,7 @@
 #include "pagemodel.h"
 
+#include "passingcolor.h"
+
 #include <QUndoCommand>
 
 // One step: the state before it and after it. Steps that share a run, a positive number, merge
@@ -136,6 +138,24 @@ void PageModel::store(bool background, const RGBComponents &color)
     PaintedColors colors;
     (background ? colors.background : colors.text) = NotedColor{color, {}};
     store(colors);
+}
+
+void PageModel::paste(const PageColors &colors, bool backgroundChosen)
+{
+    store(PaintPageColors(colors, backgroundChosen, BGRGB));
+}
+
+void PageModel::reachLevel(bool background, ContrastLevel level)
+{
+    const RGBComponents &chosen = stored(background);
+    const RGBComponents &other = stored(!background);
+    const std::optional<RGBComponents> nearest =
+        NearestPassingColor(chosen, other, level, ColorStep != 1);
+    if (!nearest)
+        throw Exception(UnreachableLevelMessage(other, level));
+    // A color that reaches the level already stays as it is shown, fields and all.
+    if (*nearest != chosen)
+        store(background, *nearest);
 }
 
 void PageModel::startPreview(bool background)

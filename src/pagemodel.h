@@ -4,6 +4,7 @@
 // the history of changes, and a color being picked. It has no widget: the window renders it.
 
 #include "colormodel.h"
+#include "contrast.h"
 #include "pagecolors.h"
 
 #include <QObject>
@@ -65,6 +66,13 @@ public:
     // notes of them. Nothing that is already stored makes no step.
     void store(const PaintedColors &colors);
     void store(bool background, const RGBComponents &color);
+    // Pasted or dropped colors as a screen shows them: a declaration names the color it sets, a
+    // color alone goes to the chosen one. Throws Exception for a text color that would not show.
+    void paste(const PageColors &colors, bool backgroundChosen);
+    // Moves the chosen color to the nearest one that reaches a contrast level against the other,
+    // in the mode's steps; one that reaches it already stays. Throws Exception, with a message for
+    // the user, where no color does.
+    void reachLevel(bool background, ContrastLevel level);
 
     // A color being picked for the background or the text color: shown in place of the stored
     // one until it is taken, as one step, or cancelled.

@@ -399,13 +399,13 @@ private:
     {
         auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
         connect(watcher, &QDBusPendingCallWatcher::finished, this,
-                [this, answered = std::move(answered)](QDBusPendingCallWatcher *finished) {
+                [this, call, answered = std::move(answered)](QDBusPendingCallWatcher *finished) {
                     finished->deleteLater();
                     const QDBusMessage reply = finished->reply();
                     if (reply.type() != QDBusMessage::ReplyMessage) {
                         listen(false);
-                        return fail(absent(reply) ? ScreenPickerMissingMessage
-                                                  : desktopFailedMessage);
+                        return fail(absent(call, reply) ? ScreenPickerMissingMessage
+                                                        : desktopFailedMessage);
                     }
                     answered(reply);
                 });
@@ -441,17 +441,17 @@ private:
         return PortalColor(channels);
     }
 
-    // No portal, or none that picks colors, rather than a portal that failed.
-    static bool absent(const QDBusMessage &error)
+    // No portal, or none that picks colors, rather than a portal that failed to pick: any error
+    // in asking for the version, which only a portal with the Screenshot interface has.
+    static bool absent(const QDBusMessage &call, const QDBusMessage &error)
     {
         static const QStringList absence{
             QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown"),
             QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner"),
             QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"),
             QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"),
-            QStringLiteral("org.freedesktop.DBus.Error.UnknownInterface"),
-            QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty")};
-        return absence.contains(error.errorName());
+            QStringLiteral("org.freedesktop.DBus.Error.UnknownInterface")};
+        return call.member() != QLatin1String("PickColor") || absence.contains(error.errorName());
     }
 
     void fail(const QString &message) { emit failed(message); }

@@ -6,8 +6,6 @@
 #include "colortransfer.h"
 #include "contrast.h"
 #include "controls.h"
-#include "pagecolors.h"
-#include "passingcolor.h"
 #include "screenpicker.h"
 
 #include <QAction>
@@ -84,10 +82,12 @@ TTintor::TTintor(QWidget *parent) : QWidget(parent), m_newPicker(NewScreenPicker
     for (const auto &[digit, level] :
          {std::pair{Qt::Key_3, Level3}, {Qt::Key_4, Level4_5}, {Qt::Key_7, Level7}}) {
         connect(new QShortcut(QKeySequence(Qt::CTRL | digit), this), &QShortcut::activated, this,
-                [this, level = level] { CallHandler(this, [&] { ReachLevel(level); }); });
+                [this, level = level] {
+                    CallHandler(this, [&] { m_model.reachLevel(ui.BGCheck->isChecked(), level); });
+                });
     }
     new ColorDropTarget(this, {ui.RDec, ui.GDec, ui.BDec}, [this](const PageColors &colors) {
-        CallHandler(this, [&] { ApplyColors(colors); });
+        CallHandler(this, [&] { m_model.paste(colors, ui.BGCheck->isChecked()); });
     });
     new ColorPasteInFields({ui.RDec, ui.GDec, ui.BDec},
                            [this] { CallHandler(this, [&] { PasteColor(); }); });
@@ -239,13 +239,6 @@ void TTintor::ShowOnControls(const RGBComponents &chosen)
     }
 }
 
-// A declaration names the color it sets; a color alone goes to the chosen one. What a screen
-// shows of each is stored, and what it was written as is noted for the verdict.
-void TTintor::ApplyColors(const PageColors &colors)
-{
-    m_model.store(PaintPageColors(colors, ui.BGCheck->isChecked(), BGRGB));
-}
-
 void TTintor::CopyColor()
 {
     // Text alone, which every color program reads right; color data goes with drags.
@@ -263,7 +256,7 @@ void TTintor::CopyCSS()
 
 void TTintor::PasteColor()
 {
-    ApplyColors(ReadPastedColors(QApplication::clipboard()->mimeData()));
+    m_model.paste(ReadPastedColors(QApplication::clipboard()->mimeData()), ui.BGCheck->isChecked());
 }
 
 // The preview's tooltip, and what a screen reader reads for it and for each radio button.
@@ -309,20 +302,6 @@ void TTintor::ShowVerdictTip()
 {
     QToolTip::showText(ui.BColor->mapToGlobal(ui.BColor->rect().center()), ui.BColor->toolTip(),
                        ui.BColor, ui.BColor->rect());
-}
-
-void TTintor::ReachLevel(ContrastLevel level)
-{
-    const bool background = ui.BGCheck->isChecked();
-    const RGBComponents &chosen = background ? BGRGB : FGRGB;
-    const RGBComponents &other = background ? FGRGB : BGRGB;
-    const std::optional<RGBComponents> nearest =
-        NearestPassingColor(chosen, other, level, ColorStep != 1);
-    if (!nearest)
-        throw Exception(UnreachableLevelMessage(other, level));
-    // A color that reaches the level already stays as it is shown, fields and all.
-    if (*nearest != chosen)
-        m_model.store(background, *nearest);
 }
 
 void TTintor::RedoHere()

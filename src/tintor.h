@@ -68,16 +68,12 @@ private:
     };
     Drawn drawn() const;
 
-    // Colors in and out: the chosen color's code, both colors as CSS, and colors from the
-    // clipboard or a drop.
-    void ApplyColors(const PageColors &colors);
+    // Colors in and out: the chosen color's code, both colors as CSS, and the clipboard's colors.
     void CopyColor();
     void CopyCSS();
     void PasteColor();
-    // Readability on demand: the verdict as a tooltip for the keyboard, and the chosen color moved
-    // to the nearest one that reaches a contrast level.
+    // The verdict on demand, as a tooltip for the keyboard.
     void ShowVerdictTip();
-    void ReachLevel(ContrastLevel level);
 
     // A way round every control by keyboard.
     void RedoHere();
