@@ -23,6 +23,8 @@ if [ "${1:-}" = test ]; then
     # A stand-in desktop portal for picking colors from the screen, and the real portal that
     # most desktops install, which no test's bus may start by itself.
     python3-dbus xdg-desktop-portal xdg-desktop-portal-gtk
+    # General color tools, the other side of copies and pastes.
+    gpick gcolor3 zenity
     # The window as a native Wayland client of a headless compositor.
     weston qt6-wayland
     # The validators of the desktop entry, the software-center metadata and the package.
