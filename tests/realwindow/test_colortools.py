@@ -126,8 +126,17 @@ class ColorToolsTest(unittest.TestCase):
         self.tintor.click_at(*self.tintor.center(
             next(n for n in nodes("push button") if n.name == "Select")))
         self.assertEqual(self.process.stdout.read().strip(), "rgb(255,128,0)")
-        # The chooser's code, copied from its field, pasted into Tintor.
+        # The chooser's swatch dragged onto the preview.
+        t = self.tintor
         nodes, window = self.tool("zenity", "--color-selection", "--color=#336699")
+        swatch = next(n for n in nodes("radio button") if t.extents(n).x > 0)
+        desktop.xdotool("windowactivate", "--sync", window)
+        t.drag(t.center(swatch), t.center(t.find("Preview")), steps=40)
+        self.tintor_shows("#336699")
+        desktop.xdotool("windowactivate", "--sync", t.window_id)
+        t.keys("ctrl+z")
+        self.tintor_shows("#FF8000")
+        # The chooser's code, copied from its field, pasted into Tintor.
         name = next(n for n in nodes("text") if n.name == "Color Name")
         self.click_in(window, name)
         self.tintor.keys("ctrl+a", "ctrl+c")
