@@ -77,15 +77,23 @@ class ColorToolsTest(unittest.TestCase):
         self.tintor.keys("ctrl+v")
 
     def test_gpick(self):
-        # Tintor's code pasted into gpick's palette, where gpick once read black.
+        # Tintor's code pasted into gpick's palette, where gpick once read black, and dragged.
         self.copy_from_tintor("#FF8000")
         nodes, window = self.tool("gpick")
         palette = nodes("table")[0]
         self.click_in(window, palette)
         self.tintor.keys("ctrl+v")
-        cell = wait_for(lambda: next((c for c in (palette.getChildAtIndex(i) for i in
-                                                  range(palette.childCount))
-                                      if c.name == "#FF8000"), None), "#FF8000 in the palette")
+        def rows():
+            return [c for c in (palette.getChildAtIndex(i) for i in range(palette.childCount))
+                    if c.name == "#FF8000"]
+        wait_for(lambda: len(rows()) == 1, "#FF8000 in the palette")
+        # The preview's background dragged into the palette, from the corner that no window
+        # covers.
+        t = self.tintor
+        preview = t.extents(t.find("Preview"))
+        t.drag((preview.x + 8, preview.y + 8), t.center(palette), steps=40)
+        wait_for(lambda: len(rows()) == 2, "#FF8000 dropped into the palette")
+        cell = rows()[0]
         # gpick's copy, color data and text, pasted into Tintor.
         desktop.xdotool("windowactivate", "--sync", self.tintor.window_id)
         self.tintor.keys("ctrl+z")
