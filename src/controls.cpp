@@ -171,7 +171,7 @@ private:
     int channelValue() const { return bar()->value() * step(); }
 };
 
-// Whatever asks first, and however the window's style sheet wraps the bars' style, a channel bar is
+// Whatever asks first, and whatever style the bars are drawn in, a channel bar is
 // known by its name.
 QAccessibleInterface *channelBarAccessible(const QString &, QObject *object)
 {

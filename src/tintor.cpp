@@ -21,6 +21,14 @@ TTintor::TTintor(QWidget *parent) : QWidget(parent), m_newPicker(NewScreenPicker
 {
     InstallChannelBarAccessibility();
     ui.setupUi(this);
+    // The description gives each font's size in pixels beside it, since a form's font has points.
+    for (QWidget *control : findChildren<QWidget *>()) {
+        if (const QVariant pixels = control->property("fontPixelSize"); pixels.isValid()) {
+            QFont font = control->font();
+            font.setPixelSize(pixels.toInt());
+            control->setFont(font);
+        }
+    }
     // The description places the window too, but uic applies only the size of a top-level form.
     move(217, 129);
     for (QLineEdit *field : fields())
