@@ -160,14 +160,14 @@ void PageModel::reachLevel(bool background, ContrastLevel level)
 
 void PageModel::startPreview(bool background)
 {
-    m_preview = Preview{background, std::nullopt};
+    m_preview = Preview{background, {}};
 }
 
 void PageModel::preview(const RGBComponents &color)
 {
     if (!m_preview)
         return;
-    m_preview->color = snapped(color);
+    m_preview->colors[m_preview->background] = snapped(color);
     emit changed({});
 }
 
@@ -180,6 +180,22 @@ void PageModel::takePreview(const RGBComponents &color)
     store(background, color);
 }
 
+void PageModel::previewPair(const TextOnBackground &pair)
+{
+    if (!m_preview)
+        return;
+    m_preview->colors = {snapped(pair.text), snapped(pair.background)};
+    emit changed({});
+}
+
+void PageModel::takePair(const TextOnBackground &pair)
+{
+    if (!m_preview)
+        return;
+    m_preview.reset();
+    store(PaintedColors{NotedColor{pair.background, {}}, NotedColor{pair.text, {}}});
+}
+
 void PageModel::cancelPreview()
 {
     if (!m_preview)
@@ -190,8 +206,8 @@ void PageModel::cancelPreview()
 
 RGBComponents PageModel::shown(bool background) const
 {
-    if (m_preview && m_preview->background == background && m_preview->color)
-        return *m_preview->color;
+    if (m_preview && m_preview->colors[background])
+        return *m_preview->colors[background];
     return stored(background);
 }
 

@@ -6,6 +6,7 @@
 #include "colormodel.h"
 #include "contrast.h"
 #include "pagecolors.h"
+#include "textcolors.h"
 
 #include <QObject>
 #include <QStringList>
@@ -79,6 +80,9 @@ public:
     void startPreview(bool background);
     void preview(const RGBComponents &color);
     void takePreview(const RGBComponents &color);
+    // Both colors at once, read from a piece of the screen that holds a text.
+    void previewPair(const TextOnBackground &pair);
+    void takePair(const TextOnBackground &pair);
     void cancelPreview();
     bool previewing() const { return m_preview.has_value(); }
 
@@ -106,7 +110,8 @@ private:
     struct Preview
     {
         bool background;
-        std::optional<RGBComponents> color;
+        // What is shown in place of the stored colors, text color first.
+        std::array<std::optional<RGBComponents>, 2> colors;
     };
     std::optional<Preview> m_preview;
 };

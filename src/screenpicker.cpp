@@ -53,6 +53,28 @@ std::optional<RGBComponents> ScreenPixel(QScreen *screen, QPoint devicePixel)
     return RGBComponents{qRed(pixel), qGreen(pixel), qBlue(pixel)};
 }
 
+std::optional<QImage> ScreenArea(QScreen *screen, const QRect &device)
+{
+    const qreal scale = screen->devicePixelRatio();
+    const QRect deviceScreen(QPoint(), screen->geometry().size() * scale);
+    const QRect clipped = device.intersected(deviceScreen);
+    if (clipped.isEmpty())
+        return std::nullopt;
+    // Asked for in the screen's own coordinates, a pixel more all round, and cut to the device
+    // pixels asked for.
+    const QRect logical(
+        QPoint(int(std::floor(clipped.left() / scale)), int(std::floor(clipped.top() / scale))),
+        QPoint(int(std::ceil((clipped.right() + 1) / scale)),
+               int(std::ceil((clipped.bottom() + 1) / scale))));
+    const QImage image =
+        screen->grabWindow(0, logical.x(), logical.y(), logical.width() + 1, logical.height() + 1)
+            .toImage();
+    const QRect within = clipped.translated(-(logical.topLeft() * scale));
+    if (!image.rect().contains(within))
+        return std::nullopt;
+    return image.copy(within);
+}
+
 QString PortalRequestPath(const QString &uniqueName, const QString &token)
 {
     QString sender = uniqueName.startsWith(u':') ? uniqueName.mid(1) : uniqueName;
@@ -83,8 +105,8 @@ const QString noColorMessage = QStringLiteral("The desktop answered with no colo
 class PointerPicker : public ScreenPicker
 {
 public:
-    PointerPicker(QWidget *window, xcb_connection_t *connection)
-        : ScreenPicker(window), m_window(window), m_connection(connection)
+    PointerPicker(QWidget *window, xcb_connection_t *connection, PickKind kind)
+        : ScreenPicker(window), m_window(window), m_connection(connection), m_kind(kind)
     {
         // What lies under a still pointer can change: a window closes, a page scrolls.
         m_again.setInterval(100);
@@ -125,9 +147,13 @@ protected:
             moveTo(devicePosition(static_cast<QMouseEvent *>(event)->globalPosition()));
             return true;
         case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            m_pressed |= static_cast<QMouseEvent *>(event)->button();
+        case QEvent::MouseButtonDblClick: {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            m_pressed |= mouse->button();
+            if (mouse->button() == Qt::LeftButton)
+                markCorner(devicePosition(mouse->globalPosition()));
             return true;
+        }
         case QEvent::MouseButtonRelease: {
             // A button held since before the pick, from a drag on a bar, clicks nothing.
             const auto *mouse = static_cast<QMouseEvent *>(event);
@@ -162,6 +188,9 @@ private:
         case Qt::Key_Return:
         case Qt::Key_Enter:
             take();
+            break;
+        case Qt::Key_Space:
+            markCorner(m_device);
             break;
         case Qt::Key_Left:
             movePointer({-step, 0});
@@ -223,6 +252,13 @@ private:
 
     void moveTo(QPoint device)
     {
+        if (m_kind == PickKind::Text) {
+            m_device = device;
+            if (m_corner)
+                if (const auto pair = pairIn(area(*m_corner, device)); pair && pair != m_pair)
+                    emit followingPair(*(m_pair = pair));
+            return;
+        }
         const auto color = colorUnderPointer(device);
         if (color && (device != m_device || color != m_following))
             emit following(*color);
@@ -244,8 +280,71 @@ private:
 
     void take()
     {
+        if (m_kind == PickKind::Text)
+            return takeArea();
         if (const auto color = colorUnderPointer(m_device))
             finish([this, color] { emit taken(*color); });
+    }
+
+    // A press, or Space, marks the first corner of the piece of text; what it holds is followed
+    // from there.
+    void markCorner(QPoint device)
+    {
+        if (m_kind != PickKind::Text)
+            return;
+        m_corner = device;
+        m_pair.reset();
+        moveTo(device);
+    }
+
+    // From the corner marked to the pointer, both included; without a corner, or with the pointer
+    // still on it, the square around the pointer.
+    QRect area(QPoint corner, QPoint device) const
+    {
+        if (corner == device) {
+            const QPoint half(ClickedSquare / 2, ClickedSquare / 2);
+            return {device - half, QSize(ClickedSquare, ClickedSquare)};
+        }
+        return QRect(corner, device).normalized();
+    }
+
+    void takeArea()
+    {
+        const QRect piece = area(m_corner.value_or(m_device), m_device);
+        m_corner.reset();
+        if (overlapsWindow(piece))
+            return;
+        const auto pair = pairIn(piece);
+        if (!pair)
+            return finish([this] { emit failed(NoTextFoundMessage); });
+        finish([this, pair] { emit takenPair(*pair); });
+    }
+
+    // The window shows the colors being found: it never reads itself.
+    bool overlapsWindow(const QRect &device) const
+    {
+        for (const QPoint corner :
+             {device.topLeft(), device.topRight(), device.bottomLeft(), device.bottomRight()})
+            if (overWindow(corner))
+                return true;
+        QScreen *screen = screenAt(device.topLeft());
+        if (!screen)
+            return true;
+        const QPointF origin = screen->geometry().topLeft();
+        const QRectF logical((QPointF(device.topLeft()) - origin) / screen->devicePixelRatio() +
+                                 origin,
+                             QSizeF(device.size()) / screen->devicePixelRatio());
+        return logical.intersects(m_window->frameGeometry());
+    }
+
+    std::optional<TextOnBackground> pairIn(const QRect &device) const
+    {
+        if (overlapsWindow(device))
+            return std::nullopt;
+        QScreen *screen = screenAt(device.topLeft());
+        const QPoint origin = screen->geometry().topLeft();
+        const auto image = ScreenArea(screen, device.translated(-origin));
+        return image ? FindTextOnBackground(*image) : std::nullopt;
     }
 
     void finish(const std::function<void()> &result)
@@ -292,11 +391,30 @@ private:
 
     QWidget *m_window;
     xcb_connection_t *m_connection;
+    PickKind m_kind;
+    std::optional<QPoint> m_corner;
+    std::optional<TextOnBackground> m_pair;
     bool m_tracking = false;
     Qt::MouseButtons m_pressed;
     QPoint m_device;
     std::optional<RGBComponents> m_following;
     QTimer m_again;
+};
+
+const QString textCheckNeedsX11Message =
+    QStringLiteral("Checking a text on the screen needs an X11 desktop.");
+
+// A pick this desktop cannot make: it fails at once, saying why.
+class UnavailablePicker : public ScreenPicker
+{
+public:
+    UnavailablePicker(QWidget *window, QString message)
+        : ScreenPicker(window), m_message(std::move(message))
+    {}
+    void start() override { emit failed(m_message); }
+
+private:
+    QString m_message;
 };
 
 const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
@@ -464,12 +582,14 @@ private:
 
 } // namespace
 
-ScreenPicker *NewScreenPicker(QWidget *window)
+ScreenPicker *NewScreenPicker(QWidget *window, PickKind kind)
 {
     // An X11 program on a Wayland desktop sees only the other X11 programs' windows.
     const auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return new PointerPicker(window, x11->connection());
+        return new PointerPicker(window, x11->connection(), kind);
+    if (kind == PickKind::Text)
+        return new UnavailablePicker(window, textCheckNeedsX11Message);
     return new PortalPicker(window);
 }
 

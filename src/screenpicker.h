@@ -5,9 +5,12 @@
 // pixels, and for an X11 program on a Wayland desktop, the desktop portal picks.
 
 #include "colormodel.h"
+#include "textcolors.h"
 
+#include <QImage>
 #include <QObject>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <array>
@@ -18,8 +21,12 @@ class QWidget;
 
 extern const QString ScreenPickerMissingMessage;
 
-// One pick, started once. It ends with exactly one of taken, cancelled or failed, after any
-// number of following.
+// What a pick takes: the color of one pixel, or a text and its background from a piece of the
+// screen, marked by a press at one corner and a release at the other.
+enum class PickKind { Color, Text };
+
+// One pick, started once. It ends with exactly one of taken, takenPair, cancelled or failed,
+// after any number of following or followingPair.
 class ScreenPicker : public QObject
 {
     Q_OBJECT
@@ -32,17 +39,28 @@ signals:
     // The color under the pointer while it moves, before anything is taken.
     void following(const RGBComponents &color);
     void taken(const RGBComponents &color);
+    // The text and its background in the piece marked so far, and in the piece taken.
+    void followingPair(const TextOnBackground &pair);
+    void takenPair(const TextOnBackground &pair);
     void cancelled();
     void failed(const QString &message);
 };
 
 // The picker for the desktop the window is on, owned by the window.
-ScreenPicker *NewScreenPicker(QWidget *window);
+ScreenPicker *NewScreenPicker(QWidget *window, PickKind kind);
+
+// The piece of the screen a text check reads from a click without a drag: this many device pixels
+// square, centred on the pointer.
+inline constexpr int ClickedSquare = 32;
 
 // The device pixel of a screen under a point given in the screen's own coordinates, at its scale.
 QPoint DevicePixel(QPointF position, qreal scale);
 // The color of one device pixel of a screen, where it can be read.
 std::optional<RGBComponents> ScreenPixel(QScreen *screen, QPoint devicePixel);
+
+// The device pixels of a screen within a rectangle given in the screen's own device pixels, where
+// they can be read.
+std::optional<QImage> ScreenArea(QScreen *screen, const QRect &device);
 
 // The object path of the portal's answer to a request made with this token, by the bus
 // connection of this unique name.

@@ -87,6 +87,7 @@ TTintor::TTintor(QWidget *parent) : QWidget(parent), m_newPicker(NewScreenPicker
     key(QKeySequence(Qt::Key_F6), &TTintor::FocusNext);
     key(QKeySequence(Qt::SHIFT | Qt::Key_F6), &TTintor::FocusPrevious);
     key(QKeySequence(Qt::CTRL | Qt::Key_P), &TTintor::PickFromScreen);
+    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), &TTintor::CheckTextOnScreen);
     for (const auto &[digit, level] :
          {std::pair{Qt::Key_3, Level3}, {Qt::Key_4, Level4_5}, {Qt::Key_7, Level7}}) {
         connect(new QShortcut(QKeySequence(Qt::CTRL | digit), this), &QShortcut::activated, this,
@@ -355,26 +356,47 @@ void TTintor::MoveFocus(int step)
     order[next]->setFocus(Qt::ShortcutFocusReason);
 }
 
-void TTintor::UseScreenPicker(std::function<ScreenPicker *(QWidget *)> newPicker)
+void TTintor::UseScreenPicker(std::function<ScreenPicker *(QWidget *, PickKind)> newPicker)
 {
     m_newPicker = std::move(newPicker);
 }
 
-// One pick at a time: while the desktop's picker is open, Ctrl+P does nothing more. The color
-// chosen now is the one picked, whatever is chosen by the time the pick ends; what arrives while
-// a step is under way is shown once it has ended.
 void TTintor::PickFromScreen()
+{
+    StartPick(PickKind::Color);
+}
+
+// Both colors are taken as one step, whichever radio button is checked, and judged at once.
+void TTintor::CheckTextOnScreen()
+{
+    StartPick(PickKind::Text);
+}
+
+// One pick at a time: while the desktop's picker is open, another does nothing. A color picked
+// goes to the color chosen when the pick started, whatever is chosen by the time it ends; what
+// arrives while a step is under way is shown once it has ended.
+void TTintor::StartPick(PickKind kind)
 {
     if (m_picker)
         return;
-    m_picker = m_newPicker(this);
+    m_picker = m_newPicker(this, kind);
     m_model.startPreview(ui.BGCheck->isChecked());
     connect(m_picker, &ScreenPicker::following, this, [this](const RGBComponents &color) {
         m_model.deliver([this, color] { m_model.preview(color); });
     });
+    connect(m_picker, &ScreenPicker::followingPair, this, [this](const TextOnBackground &pair) {
+        m_model.deliver([this, pair] { m_model.previewPair(pair); });
+    });
     connect(m_picker, &ScreenPicker::taken, this, [this](const RGBComponents &color) {
         EndPick();
         m_model.deliver([this, color] { m_model.takePreview(color); });
+    });
+    connect(m_picker, &ScreenPicker::takenPair, this, [this](const TextOnBackground &pair) {
+        EndPick();
+        m_model.deliver([this, pair] {
+            m_model.takePair(pair);
+            ShowVerdictTip();
+        });
     });
     connect(m_picker, &ScreenPicker::cancelled, this, [this] {
         EndPick();

@@ -16,6 +16,7 @@
 
 class FocusMark;
 class ScreenPicker;
+enum class PickKind;
 
 // The main window: three channel bars editing the background or the text color, with hex codes,
 // decimal fields and a preview of the text on the background.
@@ -34,8 +35,8 @@ public:
     void FGCheckClick();
     void WSColorClick();
 
-    // What Ctrl+P picks with: the screen, unless something stands in for it.
-    void UseScreenPicker(std::function<ScreenPicker *(QWidget *window)> newPicker);
+    // What Ctrl+P and Ctrl+Shift+P pick with: the screen, unless something stands in for it.
+    void UseScreenPicker(std::function<ScreenPicker *(QWidget *window, PickKind kind)> newPicker);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -81,14 +82,17 @@ private:
     void FocusPrevious();
     void MoveFocus(int step);
 
-    // A color taken from the screen, followed live while the pointer moves.
+    // A color taken from the screen, followed live while the pointer moves; or a text and its
+    // background, followed while the piece holding them is marked.
     void PickFromScreen();
+    void CheckTextOnScreen();
+    void StartPick(PickKind kind);
     void EndPick();
 
     Ui::TTintor ui;
     FocusMark *m_focusMark;
     PageModel m_model;
     Drawn m_drawn;
-    std::function<ScreenPicker *(QWidget *)> m_newPicker;
+    std::function<ScreenPicker *(QWidget *, PickKind)> m_newPicker;
     QPointer<ScreenPicker> m_picker;
 };

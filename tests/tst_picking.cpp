@@ -6,6 +6,8 @@
 #include "screenpicker.h"
 #include "tintortest.h"
 
+#include <QToolTip>
+
 #include <cmath>
 #include <limits>
 
@@ -26,8 +28,9 @@ struct Picking : TintorWindow
 {
     Picking()
     {
-        window->UseScreenPicker([this](QWidget *owner) {
+        window->UseScreenPicker([this](QWidget *owner, PickKind kind) {
             ++picks;
+            kinds << kind;
             return picker = new StandInPicker(owner);
         });
     }
@@ -81,6 +84,7 @@ struct Picking : TintorWindow
     }
 
     int picks = 0;
+    QList<PickKind> kinds;
     StandInPicker *picker = nullptr;
 };
 
@@ -100,6 +104,9 @@ private slots:
     void aCancelledOrFailedPickPutsBackWhatIsStored();
     void anAnswerDuringAStepIsAStepOfItsOwn();
     void onePickAtATimeFromAnyControl();
+    void aTextCheckTakesBothColorsAsOneStep_data();
+    void aTextCheckTakesBothColorsAsOneStep();
+    void aTextCheckThatFindsNoTextChangesNothing();
     void thePortalsColorInWholeValues_data();
     void thePortalsColorInWholeValues();
     void thePortalsAnswerPath();
@@ -243,6 +250,60 @@ void PickingTest::anAnswerDuringAStepIsAStepOfItsOwn()
     QTest::keyClick(t.bar("GScroll"), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(shown(t), u"#0C0000 #FFFFFF"_s);
     QTest::keyClick(t.bar("GScroll"), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(shown(t), u"#000000 #FFFFFF"_s);
+}
+
+void PickingTest::aTextCheckTakesBothColorsAsOneStep_data()
+{
+    QTest::addColumn<bool>("textChosen");
+    QTest::addColumn<bool>("webSafe");
+    QTest::addColumn<QString>("taken");
+
+    QTest::newRow("background chosen") << false << false << u"#FFF8E1 #3973E6"_s;
+    QTest::newRow("text color chosen") << true << false << u"#FFF8E1 #3973E6"_s;
+    // Snapped, each channel down to its level.
+    QTest::newRow("web-safe") << false << true << u"#FFCCCC #3366CC web-safe"_s;
+}
+
+// Ctrl+Shift+P from a field: the pair found so far is shown, not stored; the pair taken is one
+// step, whichever color is chosen, which stays chosen, and the verdict is shown.
+void PickingTest::aTextCheckTakesBothColorsAsOneStep()
+{
+    QFETCH(bool, textChosen);
+    QFETCH(bool, webSafe);
+    QFETCH(QString, taken);
+    Picking t;
+    if (textChosen)
+        QTest::mouseClick(t.radio("FGCheck"), Qt::LeftButton);
+    if (webSafe)
+        QTest::mouseClick(t.find<QCheckBox>("WSColor"), Qt::LeftButton);
+    const QString before = shown(t);
+    QWidget *field = t.field("GDec");
+    field->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(field, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(t.kinds, QList<PickKind>{PickKind::Text});
+    const TextOnBackground pair{{0x39, 0x73, 0xE6}, {0xFF, 0xF8, 0xE1}};
+    emit t.picker->followingPair({{0x10, 0x20, 0x30}, {0xF0, 0xF0, 0xF0}});
+    emit t.picker->followingPair(pair);
+    QCOMPARE(shown(t), taken + u", but not on stored"_s);
+    emit t.picker->takenPair(pair);
+    QCOMPARE(shown(t), taken);
+    QCOMPARE(t.radio("FGCheck")->isChecked(), textChosen);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QVERIFY(QToolTip::text().startsWith(
+        u"Text %1 on background %2"_s.arg(taken.section(u' ', 1, 1), taken.section(u' ', 0, 0))));
+    QTest::keyClick(t.bar("GScroll"), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(shown(t), before);
+}
+
+void PickingTest::aTextCheckThatFindsNoTextChangesNothing()
+{
+    Picking t;
+    QTest::keyClick(t.bar("GScroll"), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    emit t.picker->followingPair({{0x10, 0x20, 0x30}, {0xF0, 0xF0, 0xF0}});
+    const auto box = answerMessageBox([&] { emit t.picker->failed(NoTextFoundMessage); });
+    QVERIFY(box);
+    QCOMPARE(box->text, u"No text found in that area: it holds one color."_s);
     QCOMPARE(shown(t), u"#000000 #FFFFFF"_s);
 }
 
