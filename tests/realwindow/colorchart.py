@@ -3,7 +3,8 @@ color and stripes one pixel wide, in a window that the window manager leaves whe
 
 Run as a program, it shows the chart at the given place until it is ended, and prints "shown"
 once the chart is on the screen; with "patch X Y RRGGBB", it shows a square of that color centred
-on that pixel instead.
+on that pixel instead; with "text X Y RRGGBB RRGGBB PIXELS", a word in the first color on the
+second, anti-aliased in grayscale, at that pixel size, its top left corner at that pixel.
 """
 
 import sys
@@ -35,12 +36,31 @@ def stripe(x_offset):
 PATCH = 20
 
 
-def show(patch=None):
+TEXT_WIDTH, TEXT_HEIGHT = 260, 90
+
+
+def text_image(text_rgb, background_rgb, pixels):
+    """A word drawn as a browser draws it on a screen of scale 1: grayscale anti-aliasing."""
+    from PIL import Image, ImageDraw, ImageFont
+    image = Image.new("RGB", (TEXT_WIDTH, TEXT_HEIGHT), background_rgb)
+    font = ImageFont.truetype(
+        "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf", pixels)
+    ImageDraw.Draw(image).text((10, 10), "Readable", fill=text_rgb, font=font)
+    return image
+
+
+def show(patch=None, text=None):
     from Xlib import X, display
 
     connection = display.Display()
     screen = connection.screen()
-    if patch:
+    if text:
+        x, y, text_rgb, background_rgb, pixels = text
+        place = (x, y, TEXT_WIDTH, TEXT_HEIGHT)
+        # Sent as 32-bit pixels, blue first, as a 24-bit X screen takes them.
+        image = text_image(text_rgb, background_rgb, pixels)
+        data = bytes(channel for r, g, b in image.getdata() for channel in (b, g, r, 0))
+    elif patch:
         x, y, rgb = patch
         place = (x - PATCH // 2, y - PATCH // 2, PATCH, PATCH)
     else:
@@ -54,6 +74,10 @@ def show(patch=None):
         return (rgb[0] << 16) | (rgb[1] << 8) | rgb[2]
 
     def paint():
+        if text:
+            window.put_image(gc, 0, 0, TEXT_WIDTH, TEXT_HEIGHT, X.ZPixmap, screen.root_depth, 0,
+                             data)
+            return
         if patch:
             gc.change(foreground=pixel(patch[2]))
             window.fill_rectangle(gc, 0, 0, PATCH, PATCH)
@@ -77,7 +101,14 @@ def show(patch=None):
                 shown = True
 
 
+def rgb_of(code):
+    return tuple(int(code[i:i + 2], 16) for i in (0, 2, 4))
+
+
 if __name__ == "__main__":
+    if len(sys.argv) == 7 and sys.argv[1] == "text":
+        sys.exit(show(text=(int(sys.argv[2]), int(sys.argv[3]), rgb_of(sys.argv[4]),
+                            rgb_of(sys.argv[5]), int(sys.argv[6]))))
     if len(sys.argv) == 5 and sys.argv[1] == "patch":
         code = sys.argv[4]
         sys.exit(show((int(sys.argv[2]), int(sys.argv[3]),

@@ -245,6 +245,50 @@ class PickingOnX11(Picking):
         t.keys("ctrl+shift+z")
         self.wait_shows(colorchart.BLOCKS[2], "the clicked color taken")
 
+    def show_text(self, left, top, text, background, pixels):
+        process = subprocess.Popen(
+            ["/usr/bin/python3", os.path.join(HERE, "colorchart.py"), "text", str(left), str(top),
+             text, background, str(pixels)],
+            env=desktop.env, stdout=subprocess.PIPE, text=True, start_new_session=True)
+        self.addCleanup(lambda: (end_process(process), process.stdout.close()))
+        wait_for(lambda: process.stdout.readline().strip() == "shown", "the text")
+
+    def test_ctrl_shift_p_takes_a_text_and_its_background(self):
+        t = self.tintor
+        # Lighter than its background in blue: an edge contrasts more than the text itself.
+        left, top = 1300, 850
+        self.show_text(left, top, "3973E6", "FFF8E1", 24)
+        label = t.find("Background color (BGCOLOR)")
+        t.keys("ctrl+shift+p")
+        desktop.xdotool("mousemove", left + 5, top + 5, "mousedown", "1")
+        self.addCleanup(desktop.xdotool, "mouseup", "1")
+        desktop.xdotool("mousemove", left + 120, top + 45)
+        # The pair found so far is shown while the button is held.
+        wait_for(lambda: {"#FFF8E1", "#3973E6"} <= t.label_texts(), "the pair followed")
+        desktop.xdotool("mousemove", left + 250, top + 80, "mouseup", "1")
+        self.wait_shows((0xFF, 0xF8, 0xE1), "the background taken, still chosen")
+        tip = t.find(t.find("Preview").description, "tool tip")
+        self.assertTrue(tip.name.startswith("Text #3973E6 on background #FFF8E1"), tip.name)
+        self.assertTrue(label.description.startswith("#FFF8E1. Contrast"))
+        t.keys("Escape", "ctrl+z")
+        self.wait_shows((0, 0, 0), "both colors undone as one step")
+        self.assertIn("#FFFFFF", t.label_texts())
+
+        # A click without a drag reads the square around the pointer; an area of one color holds
+        # no text, and nothing changes.
+        t.keys("ctrl+shift+p")
+        desktop.xdotool("mousemove", left + 200, top + 60, "click", "1")
+        t.find("Tintor", "alert")
+        self.assertIn("No text found in that area: it holds one color.", t.label_texts())
+        t.keys("Return")
+        wait_for(lambda: t.control("Tintor", "alert") is None, "the box to close")
+        self.wait_shows((0, 0, 0))
+        # A click on the word's first letter.
+        t.keys("ctrl+shift+p")
+        desktop.xdotool("mousemove", left + 22, top + 26, "click", "1")
+        self.wait_shows((0xFF, 0xF8, 0xE1), "the pair around the pointer taken")
+        self.assertIn("#3973E6", t.label_texts())
+
     def test_a_right_click_cancels_from_a_field(self):
         t = self.tintor
         desktop.xdotool("mousemove", *AWAY)
