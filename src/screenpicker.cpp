@@ -9,10 +9,12 @@
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -99,6 +101,7 @@ namespace {
 const QString pointerHeldMessage = QStringLiteral("Another program holds the pointer: try again.");
 const QString desktopFailedMessage = QStringLiteral("The desktop could not pick a color.");
 const QString noColorMessage = QStringLiteral("The desktop answered with no color.");
+const QString noImageMessage = QStringLiteral("The desktop answered with no image of the screen.");
 
 // The window's own pick on X11: it grabs the pointer and the keyboard as long as the pick lasts,
 // and follows the pointer in device pixels.
@@ -401,36 +404,20 @@ private:
     QTimer m_again;
 };
 
-const QString textCheckNeedsX11Message =
-    QStringLiteral("Checking a text on the screen needs an X11 desktop.");
-
-// A pick this desktop cannot make: it fails at once, saying why.
-class UnavailablePicker : public ScreenPicker
-{
-public:
-    UnavailablePicker(QWidget *window, QString message)
-        : ScreenPicker(window), m_message(std::move(message))
-    {}
-    void start() override { emit failed(m_message); }
-
-private:
-    QString m_message;
-};
-
 const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString screenshotInterface = QStringLiteral("org.freedesktop.portal.Screenshot");
 const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request");
 
-// The desktop portal's pick: the desktop shows its own picker and answers once it is done, while
-// the window goes on working.
+// The desktop portal's pick: the desktop shows its own picker, or for a text check lets the user
+// choose a piece of the screen, and answers once it is done, while the window goes on working.
 class PortalPicker : public ScreenPicker
 {
     Q_OBJECT
 
 public:
-    explicit PortalPicker(QWidget *window)
-        : ScreenPicker(window), m_window(window), m_bus(QDBusConnection::sessionBus())
+    PortalPicker(QWidget *window, PickKind kind)
+        : ScreenPicker(window), m_window(window), m_bus(QDBusConnection::sessionBus()), m_kind(kind)
     {}
 
     // A window that closes while the desktop's picker is open closes that picker too.
@@ -470,6 +457,8 @@ private slots:
             return emit cancelled();
         if (code != 0)
             return fail(desktopFailedMessage);
+        if (m_kind == PickKind::Text)
+            return readScreenshot(results.value(QStringLiteral("uri")));
         const auto color = colorOf(results.value(QStringLiteral("color")));
         if (!color)
             return fail(noColorMessage);
@@ -498,9 +487,13 @@ private:
         const QString parent = QGuiApplication::platformName() == QLatin1String("xcb")
                                    ? QStringLiteral("x11:%1").arg(m_window->winId(), 0, 16)
                                    : QString();
+        QVariantMap options{{QStringLiteral("handle_token"), token}};
+        if (m_kind == PickKind::Text)
+            options.insert(QStringLiteral("interactive"), true);
         QDBusMessage call = QDBusMessage::createMethodCall(
-            portalService, portalPath, screenshotInterface, QStringLiteral("PickColor"));
-        call << parent << QVariantMap{{QStringLiteral("handle_token"), token}};
+            portalService, portalPath, screenshotInterface,
+            m_kind == PickKind::Text ? QStringLiteral("Screenshot") : QStringLiteral("PickColor"));
+        call << parent << options;
         whenAnswered(call, [this](const QDBusMessage &reply) {
             // A portal older than the request paths answers on the path it gives back, unless
             // it has answered already.
@@ -569,13 +562,31 @@ private:
             QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"),
             QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"),
             QStringLiteral("org.freedesktop.DBus.Error.UnknownInterface")};
-        return call.member() != QLatin1String("PickColor") || absence.contains(error.errorName());
+        return (call.member() != QLatin1String("PickColor") &&
+                call.member() != QLatin1String("Screenshot")) ||
+               absence.contains(error.errorName());
+    }
+
+    // The piece of the screen the user chose, as the portal saved it: a local file, read as an
+    // image and nothing else.
+    void readScreenshot(const QVariant &uri)
+    {
+        const QUrl url(uri.toString());
+        QImageReader reader(url.isLocalFile() ? url.toLocalFile() : QString());
+        const QImage image = reader.read();
+        if (image.isNull())
+            return fail(noImageMessage);
+        const auto pair = FindTextOnBackground(image);
+        if (!pair)
+            return fail(NoTextFoundMessage);
+        emit takenPair(*pair);
     }
 
     void fail(const QString &message) { emit failed(message); }
 
     QWidget *m_window;
     QDBusConnection m_bus;
+    PickKind m_kind;
     QString m_request;
     bool m_answered = false;
 };
@@ -588,9 +599,7 @@ ScreenPicker *NewScreenPicker(QWidget *window, PickKind kind)
     const auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return new PointerPicker(window, x11->connection(), kind);
-    if (kind == PickKind::Text)
-        return new UnavailablePicker(window, textCheckNeedsX11Message);
-    return new PortalPicker(window);
+    return new PortalPicker(window, kind);
 }
 
 #include "screenpicker.moc"

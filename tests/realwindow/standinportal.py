@@ -1,7 +1,8 @@
 """A stand-in for the desktop portal's color picking, on the session bus it is started on.
 
 It serves org.freedesktop.portal.Screenshot at /org/freedesktop/portal/desktop under the name
-org.freedesktop.portal.Desktop, with a version property. PickColor answers as a portal does: it
+org.freedesktop.portal.Desktop, with a version property. PickColor and Screenshot answer as a
+portal does, Screenshot with the URI given by --screenshot-uri: each
 returns the request's path, which the caller's unique name and its handle_token decide, and sends
 the Response signal from that path once the file given by --answer-when exists, or before the
 method's reply with --answer-before-reply. The request's Close method withdraws the answer. Every
@@ -77,7 +78,15 @@ class Portal(dbus.service.Object):
     @dbus.service.method(SCREENSHOT, in_signature="sa{sv}", out_signature="o",
                          sender_keyword="sender", async_callbacks=("reply", "error"))
     def PickColor(self, parent_window, options, sender, reply, error):
-        self.log({"method": "PickColor", "sender": str(sender),
+        self.request("PickColor", parent_window, options, sender, reply, error)
+
+    @dbus.service.method(SCREENSHOT, in_signature="sa{sv}", out_signature="o",
+                         sender_keyword="sender", async_callbacks=("reply", "error"))
+    def Screenshot(self, parent_window, options, sender, reply, error):
+        self.request("Screenshot", parent_window, options, sender, reply, error)
+
+    def request(self, method, parent_window, options, sender, reply, error):
+        self.log({"method": method, "sender": str(sender),
                   "parent_window": str(parent_window), "options": plain(options)})
         if self.options.pick_error:
             error(dbus.exceptions.DBusException(self.options.pick_error, "refused"))
@@ -93,7 +102,9 @@ class Portal(dbus.service.Object):
             if self.options.answer_when and not os.path.exists(self.options.answer_when):
                 return True
             results = {}
-            if self.options.response == 0 and self.options.color_text:
+            if self.options.response == 0 and method == "Screenshot":
+                results["uri"] = dbus.String(self.options.screenshot_uri or "", variant_level=1)
+            elif self.options.response == 0 and self.options.color_text:
                 results["color"] = dbus.String(self.options.color_text, variant_level=1)
             elif self.options.response == 0:
                 results["color"] = dbus.Struct(
@@ -117,6 +128,7 @@ def main():
     parser.add_argument("--response", type=int, default=0)
     parser.add_argument("--color", type=float, nargs=3, default=(0.2, 0.4, 0.6))
     parser.add_argument("--color-text", help="a text given as the color, which is none")
+    parser.add_argument("--screenshot-uri", help="the URI a screenshot's answer gives")
     parser.add_argument("--answer-when", help="a file whose existence lets the answer go")
     parser.add_argument("--answer-before-reply", action="store_true")
     parser.add_argument("--pick-error", help="the name of an error PickColor answers with")

@@ -389,6 +389,25 @@ class ThroughThePortal(Picking):
         self.wait_shows((102, 51, 255))
         self.assertEqual(len(calls()), 2)
 
+    def test_ctrl_shift_p_reads_the_piece_of_screen_the_desktop_gives(self):
+        image = os.path.join(tempfile.mkdtemp(dir=desktop.runtime_dir), "piece.png")
+        colorchart.text_image((0x39, 0x73, 0xE6), (0xFF, 0xF8, 0xE1), 24).save(image)
+        calls = self.portal("--screenshot-uri", "file://" + image)
+        self.tintor.keys("ctrl+shift+p")
+        self.wait_shows((0xFF, 0xF8, 0xE1))
+        self.assertIn("#3973E6", self.tintor.label_texts())
+        self.assertEqual(calls()[0]["method"], "Screenshot")
+        self.assertEqual(calls()[0]["options"]["interactive"],
+                         {"type": "Boolean", "value": "dbus.Boolean(True, variant_level=1)"})
+        self.tintor.keys("Escape", "ctrl+z")
+        self.wait_shows((0, 0, 0), "both colors undone as one step")
+        # An answer that is no image of the screen.
+        end_process(self.portal_process)
+        self.portal("--screenshot-uri", "https://example.invalid/piece.png")
+        self.tintor.keys("ctrl+shift+p")
+        self.assert_error_box("The desktop answered with no image of the screen.")
+        self.wait_shows((0, 0, 0))
+
     def test_the_window_works_on_while_the_portal_picks(self):
         t = self.tintor
         answer = os.path.join(desktop.runtime_dir, f"answer-{id(self)}")
