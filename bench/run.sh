@@ -39,6 +39,9 @@ echo
 build/bench/bench_paste
 
 echo
+QT_QPA_PLATFORM=offscreen build/bench/bench_textcolors 2>/dev/null
+
+echo
 for scale in 1 2; do
     QT_SCALE_FACTOR=$scale xvfb-run -a -s "-screen 0 1600x1000x24" build/bench/bench_pick 2>/dev/null
 done

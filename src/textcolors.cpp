@@ -23,34 +23,42 @@ std::int64_t squaredDistance(QRgb a, QRgb b)
     return sum;
 }
 
-// The colors of an image, as codes without alpha, and how many pixels each covers. The pixels are
-// sorted by code, a byte at a time, which stays quick when every pixel differs.
+// The colors of an image, as codes without alpha, and how many pixels each covers. Runs of one
+// color along a line, long in a piece of text, are counted first; the runs are then sorted by
+// code, a byte at a time, which stays quick when every pixel differs.
 std::vector<std::pair<QRgb, qsizetype>> colorCounts(const QImage &area)
 {
     const QImage image = area.convertToFormat(QImage::Format_RGB32);
-    std::vector<QRgb> codes, sorted;
-    codes.reserve(std::size_t(image.width()) * std::size_t(image.height()));
+    // A run as one number: its length above its code's 24 bits.
+    std::vector<std::uint64_t> runs, sorted;
+    constexpr std::uint64_t oneMore = std::uint64_t(1) << 24;
+    runs.reserve(std::size_t(image.width()) * std::size_t(image.height()));
     for (int y = 0; y < image.height(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            codes.push_back(line[x] & RGB_MASK);
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb code = line[x] & RGB_MASK;
+            if (x == 0 || (runs.back() & RGB_MASK) != code)
+                runs.push_back(code);
+            runs.back() += oneMore;
+        }
     }
-    sorted.resize(codes.size());
+    sorted.resize(runs.size());
     for (const int shift : {0, 8, 16}) {
         std::array<std::size_t, 257> start{};
-        for (const QRgb code : codes)
-            ++start[((code >> shift) & 0xFF) + 1];
+        for (const std::uint64_t run : runs)
+            ++start[((run >> shift) & 0xFF) + 1];
         for (std::size_t i = 1; i < start.size(); ++i)
             start[i] += start[i - 1];
-        for (const QRgb code : codes)
-            sorted[start[(code >> shift) & 0xFF]++] = code;
-        codes.swap(sorted);
+        for (const std::uint64_t run : runs)
+            sorted[start[(run >> shift) & 0xFF]++] = run;
+        runs.swap(sorted);
     }
     std::vector<std::pair<QRgb, qsizetype>> counts;
-    for (const QRgb code : codes) {
+    for (const std::uint64_t run : runs) {
+        const auto code = QRgb(run & RGB_MASK);
         if (counts.empty() || counts.back().first != code)
             counts.emplace_back(code, 0);
-        ++counts.back().second;
+        counts.back().second += qsizetype(run >> 24);
     }
     return counts;
 }
