@@ -4,7 +4,11 @@
 #include "contrast.h"
 #include "textcolors.h"
 
+#include <QPainter>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -45,6 +49,7 @@ private slots:
     void aTextAndItsBackground();
     void anEdgeThatContrastsMoreIsNotTheText();
     void aColorTooRareIsNoText();
+    void textDrawnEveryWayIsRead();
 };
 
 void TextColorsTest::aTextAndItsBackground_data()
@@ -127,6 +132,125 @@ void TextColorsTest::aColorTooRareIsNoText()
             image.setPixelColor(i, 40, Qt::black);
         QCOMPARE(found(image), black == 3 ? u"#404040 on #FFFFFF"_s : u"#000000 on #FFFFFF"_s);
     }
+}
+
+namespace {
+// A word drawn at a size in pixels of the page, on a screen of the given scale, in grayscale
+// anti-aliasing as Qt draws it, or in subpixel anti-aliasing: drawn three times as wide in
+// grayscale, each pixel's three channels taking their coverage from their own third of it, through
+// FreeType's default filter, and blended channel by channel.
+QImage word(const QColor &text, const QColor &background, int pixels, bool bold, bool hinted,
+            qreal scale, bool subpixel)
+{
+    const QSize size(int(std::ceil(pixels * 6 * scale)), int(std::ceil(pixels * 2 * scale)));
+    QFont font(u"Liberation Sans"_s);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    font.setHintingPreference(hinted ? QFont::PreferFullHinting : QFont::PreferNoHinting);
+    const auto draw = [&](QImage image, qreal wider, const QColor &pen, const QColor &fill) {
+        image.setDevicePixelRatio(scale);
+        image.fill(fill);
+        QPainter painter(&image);
+        painter.scale(wider, 1);
+        painter.setFont(font);
+        painter.setPen(pen);
+        painter.drawText(QPointF(pixels / 4.0, pixels * 1.3), u"Readable"_s);
+        return image;
+    };
+    if (!subpixel)
+        return draw(QImage(size, QImage::Format_RGB32), 1, text, background);
+    const QImage coverage = draw(QImage(size.width() * 3, size.height(), QImage::Format_RGB32), 3,
+                                 Qt::white, Qt::black);
+    static constexpr int filter[5] = {8, 77, 86, 77, 8};
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            int channels[3];
+            for (int c = 0; c < 3; ++c) {
+                int sum = 0;
+                for (int k = 0; k < 5; ++k) {
+                    const int at = std::clamp(3 * x + c + k - 2, 0, coverage.width() - 1);
+                    sum += filter[k] * qGray(coverage.pixel(at, y));
+                }
+                const int from = c == 0   ? background.red()
+                                 : c == 1 ? background.green()
+                                          : background.blue();
+                const int to = c == 0 ? text.red() : c == 1 ? text.green() : text.blue();
+                channels[c] = from + int(std::lround((to - from) * (sum / (256.0 * 255))));
+            }
+            image.setPixel(x, y, qRgb(channels[0], channels[1], channels[2]));
+        }
+    }
+    return image;
+}
+} // namespace
+
+// Pairs near 3:1, 4.5:1 and 7:1, dark on light and light on dark, at sizes of 10 to 48 pixels,
+// regular and bold, hinted or not, at scales 1, 1.5 and 2, in grayscale and subpixel
+// anti-aliasing. Every text of 14 pixels and more in grayscale is read exactly, and every text of
+// 14 pixels and more whose own ratio lies 0.25 or more from its threshold is judged rightly. Below
+// that, stems thinner than a pixel may hold no pixel of the text's own color at all; the misses
+// are listed.
+void TextColorsTest::textDrawnEveryWayIsRead()
+{
+    const QList<std::pair<const char *, const char *>> pairs{
+        {"#767676", "#FFFFFF"}, {"#6B6B6B", "#FFFFFF"}, {"#949494", "#FFFFFF"},
+        {"#AAAAAA", "#FFFFFF"}, {"#595959", "#FFFFFF"}, {"#3973E6", "#FFF8E1"},
+        {"#F5E0DC", "#1E1E2E"}, {"#FFCC00", "#336699"}, {"#9E9E9E", "#1A1A1A"},
+        {"#8F8F8F", "#000000"}};
+    int samples = 0;
+    QStringList misses;
+    for (const auto &[textCode, backgroundCode] : pairs) {
+        const QColor text = QColor::fromString(QLatin1String(textCode));
+        const QColor background = QColor::fromString(QLatin1String(backgroundCode));
+        const RGBComponents textChannels = channels(text.name()),
+                            backgroundChannels = channels(background.name());
+        const double ratio = ContrastRatio(textChannels, backgroundChannels);
+        static constexpr double thresholds[] = {3.0, 4.5, 7.0};
+        const double threshold = *std::min_element(
+            std::begin(thresholds), std::end(thresholds),
+            [&](double a, double b) { return std::abs(a - ratio) < std::abs(b - ratio); });
+        for (const int pixels : {10, 12, 14, 16, 20, 24, 32, 48})
+            for (const bool bold : {false, true})
+                for (const bool hinted : {true, false})
+                    for (const qreal scale : {1.0, 1.5, 2.0})
+                        for (const bool subpixel : {false, true}) {
+                            ++samples;
+                            const auto pair = FindTextOnBackground(
+                                word(text, background, pixels, bold, hinted, scale, subpixel));
+                            const QString sample =
+                                u"%1 on %2, %3 px%4%5, scale %6, %7"_s
+                                    .arg(QLatin1String(textCode), QLatin1String(backgroundCode))
+                                    .arg(pixels)
+                                    .arg(bold ? u" bold"_s : u""_s,
+                                         hinted ? u", hinted"_s : u", unhinted"_s)
+                                    .arg(scale)
+                                    .arg(subpixel ? u"subpixel"_s : u"grayscale"_s);
+                            QVERIFY2(pair, qPrintable(sample + u": no text found"_s));
+                            const bool exact = pair->text == textChannels &&
+                                               pair->background == backgroundChannels;
+                            if (!subpixel && pixels >= 14)
+                                QVERIFY2(exact, qPrintable(sample));
+                            const double found = ContrastRatio(pair->text, pair->background);
+                            const bool judgedRightly = (found >= threshold) == (ratio >= threshold);
+                            if (std::abs(ratio - threshold) >= 0.25 && pixels >= 14)
+                                QVERIFY2(judgedRightly,
+                                         qPrintable(sample + u": judged %1:1"_s.arg(found)));
+                            if (!exact)
+                                misses << sample +
+                                              u": read %1 on %2, %3:1 for %4:1"_s
+                                                  .arg(RGBToHexText(pair->text[0], pair->text[1],
+                                                                    pair->text[2]),
+                                                       RGBToHexText(pair->background[0],
+                                                                    pair->background[1],
+                                                                    pair->background[2]))
+                                                  .arg(found, 0, 'f', 2)
+                                                  .arg(ratio, 0, 'f', 2) +
+                                              (judgedRightly ? u""_s : u", judged wrongly"_s);
+                        }
+    }
+    qInfo("%d samples, %lld read other than drawn:\n%s", samples, misses.size(),
+          qPrintable(misses.join(u'\n')));
 }
 
 QTEST_MAIN(TextColorsTest)
