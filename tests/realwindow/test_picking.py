@@ -289,6 +289,20 @@ class PickingOnX11(Picking):
         self.wait_shows((0xFF, 0xF8, 0xE1), "the pair around the pointer taken")
         self.assertIn("#3973E6", t.label_texts())
 
+    def test_ctrl_shift_p_by_keyboard(self):
+        t = self.tintor
+        left, top = 1300, 850
+        self.show_text(left, top, "F5E0DC", "1E1E2E", 24)
+        self.act("Text color (FGCOLOR)")
+        desktop.xdotool("mousemove", left + 4, top + 4)
+        t.keys("ctrl+shift+p", "space")
+        # Space marks the corner under the pointer; the arrows draw the piece out from there.
+        t.keys(*["shift+Right"] * 12, *["shift+Down"] * 4)
+        wait_for(lambda: {"#F5E0DC", "#1E1E2E"} <= t.label_texts(), "the pair followed")
+        t.keys("Return")
+        self.wait_shows((0xF5, 0xE0, 0xDC), "the text color taken, still chosen")
+        self.assertIn("#1E1E2E", t.label_texts())
+
     def test_a_right_click_cancels_from_a_field(self):
         t = self.tintor
         desktop.xdotool("mousemove", *AWAY)
