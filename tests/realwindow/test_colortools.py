@@ -28,7 +28,8 @@ class ColorToolsTest(unittest.TestCase):
         self.addCleanup(self.tintor.close)
 
     def tool(self, *command):
-        """Starts a color tool; returns its accessible nodes, read afresh, and its window."""
+        """Starts a color tool; returns its accessible nodes, read afresh, and its window. A GTK
+        program can take a while to start on a busy machine."""
         process = subprocess.Popen(command, env=desktop.env, stdout=subprocess.PIPE,
                                    stderr=subprocess.DEVNULL, text=True, start_new_session=True)
         self.process = process
@@ -37,10 +38,11 @@ class ColorToolsTest(unittest.TestCase):
         registry = self.tintor.atspi.Registry
         application = wait_for(lambda: next(
             (a for a in registry.getDesktop(0) if a is not None and
-             a.get_process_id() == process.pid and a.childCount), None), command[0])
+             a.get_process_id() == process.pid and a.childCount), None), command[0],
+            timeout=30)
         window = wait_for(lambda: desktop.run(
             ["xdotool", "search", "--onlyvisible", "--pid", str(process.pid)],
-            check=False).stdout.split()[:1], f"{command[0]}'s window")[0]
+            check=False).stdout.split()[:1], f"{command[0]}'s window", timeout=30)[0]
 
         def nodes(role):
             found, stack = [], [application]
