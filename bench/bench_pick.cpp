@@ -1,6 +1,8 @@
 // The cost of one pointer move while picking a color from the screen on X11: the pixel under the
 // pointer read from the X server, the chosen color changed, and the window repainted. The pointer
-// goes back and forth over a band of 256 colors in another window. Needs an X display.
+// goes back and forth over a band of 256 colors in another window. Then the same while checking a
+// text with the button held: the piece marked so far, up to 1000 x 200 pixels of a paragraph, read
+// from the X server, its text and background found, and both colors shown. Needs an X display.
 
 #include "application.h"
 #include "benchmark.h"
@@ -9,6 +11,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -27,6 +30,29 @@ class Band : public QWidget
             painter.fillRect(x, 0, 1, height(), QColor(x % 256, (x * 7) % 256, 255 - x % 256));
     }
 };
+
+class Paragraph : public QWidget
+{
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0xFF, 0xF8, 0xE1));
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPixelSize(16);
+        painter.setFont(font);
+        painter.setPen(QColor(0x39, 0x73, 0xE6));
+        painter.drawText(rect(), Qt::TextWordWrap,
+                         QStringLiteral("Pack my box with five dozen liquor jugs. ").repeated(40));
+    }
+};
+
+void report(const char *what, std::vector<double> microseconds, double medianGoal)
+{
+    std::printf("%s\n", what);
+    std::printf("  median %8.1f us   (goal: under %.0f us)\n", median(microseconds), medianGoal);
+    std::printf("  worst  %8.1f us   (goal: under one frame, 16000 us)\n",
+                *std::max_element(microseconds.begin(), microseconds.end()));
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -41,9 +67,16 @@ int main(int argc, char *argv[])
     band.setWindowFlag(Qt::X11BypassWindowManagerHint);
     band.setGeometry(20, 20, 256, 40);
     band.show();
+    Paragraph paragraph;
+    paragraph.setWindowFlag(Qt::X11BypassWindowManagerHint);
+    // 1000 x 200 device pixels, below the window at every scale, clear of the screen's edge.
+    const qreal scale = app.devicePixelRatio();
+    paragraph.setGeometry(QRect(QPoint(20, 780) / scale, QSize(1000, 200) / scale));
+    paragraph.show();
     TTintor tintor;
     tintor.show();
-    if (!QTest::qWaitForWindowExposed(&band) || !QTest::qWaitForWindowExposed(&tintor)) {
+    if (!QTest::qWaitForWindowExposed(&band) || !QTest::qWaitForWindowExposed(&paragraph) ||
+        !QTest::qWaitForWindowExposed(&tintor)) {
         std::fprintf(stderr, "the windows were never shown\n");
         return 1;
     }
@@ -82,5 +115,38 @@ int main(int argc, char *argv[])
     std::printf("  worst  %8.1f us   (goal: under one frame, 16000 us)\n", worst);
     std::printf("  median %8.1f us   of it before painting: the pixel read and the change made\n",
                 median(handling));
+
+    // A text check: the button goes down at the paragraph's corner, and the pointer draws the
+    // piece out to the whole paragraph, and back.
+    QTest::keyClick(&tintor, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    const auto send = [&](QEvent::Type type, QPointF local, Qt::MouseButtons buttons) {
+        const QPointF global = paragraph.mapToGlobal(local);
+        QMouseEvent event(type, tintor.mapFromGlobal(global), global,
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(tintor.windowHandle(), &event);
+    };
+    send(QEvent::MouseButtonPress, QPointF(0.5, 0.5), Qt::LeftButton);
+    constexpr int drags = 200;
+    std::vector<double> dragging;
+    for (int i = 0; i < drags; ++i) {
+        const double along = double(i % 100 < 50 ? i % 100 + 1 : 100 - i % 100) / 50;
+        timer.start();
+        send(QEvent::MouseMove,
+             QPointF((paragraph.width() - 0.5) * along, (paragraph.height() - 0.5) * along),
+             Qt::LeftButton);
+        flushPaint();
+        dragging.push_back(double(timer.nsecsElapsed()) / 1000);
+    }
+    send(QEvent::MouseButtonRelease, QPointF(paragraph.width() - 0.5, paragraph.height() - 0.5),
+         Qt::NoButton);
+    flushPaint();
+    report("One pointer move while checking a text, the piece read, its colors found and shown "
+           "(200 moves, up to 1000 x 200 pixels):",
+           dragging, 16000);
+    std::printf("  found %s on %s\n",
+                qPrintable(tintor.findChild<QLabel *>(QStringLiteral("FGHex"))->text()),
+                qPrintable(tintor.findChild<QLabel *>(QStringLiteral("BGHex"))->text()));
+    QApplication::closeAllWindows();
     return 0;
 }

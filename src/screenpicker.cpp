@@ -62,17 +62,19 @@ std::optional<QImage> ScreenArea(QScreen *screen, const QRect &device)
     const QRect clipped = device.intersected(deviceScreen);
     if (clipped.isEmpty())
         return std::nullopt;
-    // Asked for in the screen's own coordinates, a pixel more all round, and cut to the device
-    // pixels asked for.
-    const QRect logical(
-        QPoint(int(std::floor(clipped.left() / scale)), int(std::floor(clipped.top() / scale))),
-        QPoint(int(std::ceil((clipped.right() + 1) / scale)),
-               int(std::ceil((clipped.bottom() + 1) / scale))));
+    // Asked for in the screen's own coordinates, a pixel more where the screen has one, and cut to
+    // the device pixels asked for.
+    const QRect logical = QRect(QPoint(int(std::floor(clipped.left() / scale)),
+                                       int(std::floor(clipped.top() / scale))),
+                                QPoint(int(std::ceil((clipped.right() + 1) / scale)),
+                                       int(std::ceil((clipped.bottom() + 1) / scale))))
+                              .intersected(QRect(QPoint(), screen->geometry().size()));
     const QImage image =
-        screen->grabWindow(0, logical.x(), logical.y(), logical.width() + 1, logical.height() + 1)
+        screen->grabWindow(0, logical.x(), logical.y(), logical.width(), logical.height())
             .toImage();
-    const QRect within = clipped.translated(-(logical.topLeft() * scale));
-    if (!image.rect().contains(within))
+    // A grab at the screen's edge can come back a pixel short: what it holds is read.
+    const QRect within = clipped.translated(-(logical.topLeft() * scale)).intersected(image.rect());
+    if (within.isEmpty())
         return std::nullopt;
     return image.copy(within);
 }
