@@ -69,9 +69,9 @@ int main(int argc, char *argv[])
     band.show();
     Paragraph paragraph;
     paragraph.setWindowFlag(Qt::X11BypassWindowManagerHint);
-    // 1000 x 200 device pixels, below the window at every scale, clear of the screen's edge.
+    // 1000 x 200 device pixels, below the window at every scale, down to the screen's edge.
     const qreal scale = app.devicePixelRatio();
-    paragraph.setGeometry(QRect(QPoint(20, 780) / scale, QSize(1000, 200) / scale));
+    paragraph.setGeometry(QRect(QPoint(20, 800) / scale, QSize(1000, 200) / scale));
     paragraph.show();
     TTintor tintor;
     tintor.show();

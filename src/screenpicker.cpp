@@ -35,6 +35,13 @@ QPoint DevicePixel(QPointF position, qreal scale)
             int(std::floor(position.y() * scale + slack))};
 }
 
+QScreen *ScreenUnder(QPointF position)
+{
+    // The pixel that holds the point: rounding would put the last half pixel of a screen beyond it.
+    return QGuiApplication::screenAt(
+        QPoint(int(std::floor(position.x())), int(std::floor(position.y()))));
+}
+
 std::optional<RGBComponents> ScreenPixel(QScreen *screen, QPoint devicePixel)
 {
     // A grab is asked for in the screen's own coordinates and read in device pixels, so two by two
@@ -228,7 +235,7 @@ private:
 
     QPoint devicePosition(QPointF position) const
     {
-        QScreen *screen = QGuiApplication::screenAt(position.toPoint());
+        QScreen *screen = ScreenUnder(position);
         if (!screen)
             return m_device;
         const QPoint origin = screen->geometry().topLeft();

@@ -55,6 +55,9 @@ inline constexpr int ClickedSquare = 32;
 
 // The device pixel of a screen under a point given in the screen's own coordinates, at its scale.
 QPoint DevicePixel(QPointF position, qreal scale);
+// The screen under a point given in the desktop's coordinates, to its screens' last fractions of a
+// pixel.
+QScreen *ScreenUnder(QPointF position);
 // The color of one device pixel of a screen, where it can be read.
 std::optional<RGBComponents> ScreenPixel(QScreen *screen, QPoint devicePixel);
 

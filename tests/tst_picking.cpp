@@ -112,6 +112,7 @@ private slots:
     void thePortalsAnswerPath();
     void theDevicePixelUnderThePointer_data();
     void theDevicePixelUnderThePointer();
+    void aPointerInAScreensLastPixelIsOnThatScreen();
 };
 
 void PickingTest::theColorFollowsThePointer_data()
@@ -376,6 +377,17 @@ void PickingTest::theDevicePixelUnderThePointer()
     QFETCH(double, scale);
     QFETCH(QPoint, pixel);
     QCOMPARE(DevicePixel(position, scale), pixel);
+}
+
+// The pointer at the last quarter of a screen's last pixel, where a position rounded to the nearest
+// whole pixel lies off every screen.
+void PickingTest::aPointerInAScreensLastPixelIsOnThatScreen()
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect geometry = screen->geometry();
+    QCOMPARE(ScreenUnder(QPointF(geometry.right() + 0.75, geometry.bottom() + 0.75)), screen);
+    QCOMPARE(ScreenUnder(QPointF(geometry.left(), geometry.top())), screen);
+    QCOMPARE(ScreenUnder(QPointF(geometry.right() + 1, geometry.bottom() + 1)), nullptr);
 }
 
 QTEST_MAIN(PickingTest)
