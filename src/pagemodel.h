@@ -84,7 +84,6 @@ public:
     void previewPair(const TextOnBackground &pair);
     void takePair(const TextOnBackground &pair);
     void cancelPreview();
-    bool previewing() const { return m_preview.has_value(); }
 
     // What is shown of each color: the stored one, or the one being picked.
     RGBComponents shown(bool background) const;
