@@ -111,6 +111,7 @@ const QString pointerHeldMessage = QStringLiteral("Another program holds the poi
 const QString desktopFailedMessage = QStringLiteral("The desktop could not pick a color.");
 const QString noColorMessage = QStringLiteral("The desktop answered with no color.");
 const QString noImageMessage = QStringLiteral("The desktop answered with no image of the screen.");
+const QString unreadableAreaMessage = QStringLiteral("That area of the screen could not be read.");
 
 // The window's own pick on X11: it grabs the pointer and the keyboard as long as the pick lasts,
 // and follows the pointer in device pixels.
@@ -326,7 +327,10 @@ private:
         m_corner.reset();
         if (overlapsWindow(piece))
             return;
-        const auto pair = pairIn(piece);
+        const auto image = imageOf(piece);
+        if (!image)
+            return finish([this] { emit failed(unreadableAreaMessage); });
+        const auto pair = FindTextOnBackground(*image);
         if (!pair)
             return finish([this] { emit failed(NoTextFoundMessage); });
         finish([this, pair] { emit takenPair(*pair); });
@@ -349,13 +353,18 @@ private:
         return logical.intersects(m_window->frameGeometry());
     }
 
+    std::optional<QImage> imageOf(const QRect &device) const
+    {
+        QScreen *screen = screenAt(device.topLeft());
+        const QPoint origin = screen->geometry().topLeft();
+        return ScreenArea(screen, device.translated(-origin));
+    }
+
     std::optional<TextOnBackground> pairIn(const QRect &device) const
     {
         if (overlapsWindow(device))
             return std::nullopt;
-        QScreen *screen = screenAt(device.topLeft());
-        const QPoint origin = screen->geometry().topLeft();
-        const auto image = ScreenArea(screen, device.translated(-origin));
+        const auto image = imageOf(device);
         return image ? FindTextOnBackground(*image) : std::nullopt;
     }
 

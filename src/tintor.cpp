@@ -313,6 +313,16 @@ void TTintor::ShowVerdictTip()
                        ui.BColor, ui.BColor->rect());
 }
 
+// A tip still on the screen would be read with what it covers, and Qt lets a hidden tip linger for
+// a moment.
+void TTintor::HideTipNow()
+{
+    QToolTip::hideText();
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->inherits("QTipLabel"))
+            window->hide();
+}
+
 void TTintor::RedoHere()
 {
     if (auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
@@ -379,6 +389,7 @@ void TTintor::StartPick(PickKind kind)
 {
     if (m_picker)
         return;
+    HideTipNow();
     m_picker = m_newPicker(this, kind);
     m_model.startPreview(ui.BGCheck->isChecked());
     connect(m_picker, &ScreenPicker::following, this, [this](const RGBComponents &color) {

@@ -75,6 +75,7 @@ private:
     void PasteColor();
     // The verdict on demand, as a tooltip for the keyboard.
     void ShowVerdictTip();
+    void HideTipNow();
 
     // A way round every control by keyboard.
     void RedoHere();
