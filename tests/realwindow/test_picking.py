@@ -10,6 +10,7 @@ import tempfile
 import unittest
 
 import colorchart
+import textchart
 from desktop import Desktop, Program, end_process, wait_for
 
 EXECUTABLE = os.environ.get("TINTOR_EXECUTABLE", "build/src/Tintor")
@@ -303,6 +304,24 @@ class PickingOnX11(Picking):
         self.wait_shows((0xF5, 0xE0, 0xDC), "the text color taken, still chosen")
         self.assertIn("#1E1E2E", t.label_texts())
 
+    def test_escape_or_a_right_click_ends_a_text_check_with_everything_as_it_was(self):
+        t = self.tintor
+        left, top = 1300, 850
+        self.show_text(left, top, "3973E6", "FFF8E1", 24)
+        desktop.xdotool("mousemove", *AWAY)
+        before = self.everything()
+        for cancel in (("key", "Escape"), ("click", "3")):
+            with self.subTest(cancel=cancel[0]):
+                t.keys("ctrl+shift+p")
+                desktop.xdotool("mousemove", left + 5, top + 5, "mousedown", "1",
+                                "mousemove", left + 250, top + 80)
+                self.addCleanup(desktop.xdotool, "mouseup", "1")
+                wait_for(lambda: {"#FFF8E1", "#3973E6"} <= t.label_texts(), "the pair followed")
+                # With the left button still held.
+                desktop.xdotool(*cancel)
+                desktop.xdotool("mouseup", "1", "mousemove", *AWAY)
+                wait_for(lambda: self.everything() == before, "everything as it was")
+
     def test_a_right_click_cancels_from_a_field(self):
         t = self.tintor
         desktop.xdotool("mousemove", *AWAY)
@@ -405,22 +424,31 @@ class ThroughThePortal(Picking):
 
     def test_ctrl_shift_p_reads_the_piece_of_screen_the_desktop_gives(self):
         image = os.path.join(tempfile.mkdtemp(dir=desktop.runtime_dir), "piece.png")
-        colorchart.text_image((0x39, 0x73, 0xE6), (0xFF, 0xF8, 0xE1), 24).save(image)
         calls = self.portal("--screenshot-uri", "file://" + image)
-        self.tintor.keys("ctrl+shift+p")
-        self.wait_shows((0xFF, 0xF8, 0xE1))
-        self.assertIn("#3973E6", self.tintor.label_texts())
+        # The chart's samples of 14 pixels, grayscale and subpixel, each as the desktop's
+        # screenshot in turn.
+        pieces = [sample for sample in textchart.samples()
+                  if sample.pixels == 14 and not sample.bold and sample.hinted]
+        for sample in pieces:
+            textchart.save_sample(sample, 1, image)
+            self.tintor.keys("ctrl+shift+p")
+            wait_for(lambda: {"#" + sample.text, "#" + sample.background}
+                     <= self.tintor.label_texts(), textchart.describe(sample, 1))
+            self.assertEqual(self.fields(), textchart.rgb_of(sample.background))
+        self.assertEqual(len(calls()), len(pieces))
         self.assertEqual(calls()[0]["method"], "Screenshot")
         self.assertEqual(calls()[0]["options"]["interactive"],
                          {"type": "Boolean", "value": "dbus.Boolean(True, variant_level=1)"})
         self.tintor.keys("Escape", "ctrl+z")
-        self.wait_shows((0, 0, 0), "both colors undone as one step")
+        self.wait_shows(textchart.rgb_of(pieces[-2].background), "both colors undone as one step")
+        self.assertIn("#" + pieces[-2].text, self.tintor.label_texts())
         # An answer that is no image of the screen.
         end_process(self.portal_process)
         self.portal("--screenshot-uri", "https://example.invalid/piece.png")
         self.tintor.keys("ctrl+shift+p")
         self.assert_error_box("The desktop answered with no image of the screen.")
-        self.wait_shows((0, 0, 0))
+        self.wait_shows(textchart.rgb_of(pieces[-2].background), "nothing changed")
+        self.assertIn("#" + pieces[-2].text, self.tintor.label_texts())
 
     def test_the_window_works_on_while_the_portal_picks(self):
         t = self.tintor
@@ -440,13 +468,16 @@ class ThroughThePortal(Picking):
 
     def test_a_cancelled_pick_changes_nothing(self):
         calls = self.portal("--response", "1")
-        self.tintor.keys("ctrl+p")
-        wait_for(lambda: len(calls()) == 1, "the portal to be called")
-        # Once the answer is in, Ctrl+P asks again; nothing was said or changed meanwhile.
-        wait_for(lambda: (self.tintor.keys("ctrl+p"), len(calls()) >= 2)[1],
-                 "a second pick after the cancelled one")
-        self.assertIsNone(self.tintor.control("Tintor", "alert"))
-        self.wait_shows((0, 0, 0))
+        for keys in ("ctrl+p", "ctrl+shift+p"):
+            with self.subTest(keys=keys):
+                asked = len(calls())
+                self.tintor.keys(keys)
+                wait_for(lambda: len(calls()) == asked + 1, "the portal to be called")
+                # Once the answer is in, the key asks again; nothing was said or changed meanwhile.
+                wait_for(lambda: (self.tintor.keys(keys), len(calls()) >= asked + 2)[1],
+                         "a second pick after the cancelled one")
+                self.assertIsNone(self.tintor.control("Tintor", "alert"))
+                self.wait_shows((0, 0, 0))
 
     def test_each_failure_is_reported_as_what_it_is(self):
         for arguments, message in ((("--response", "2"), DESKTOP_FAILED),

@@ -88,8 +88,7 @@ def pages(scale, width, height):
     return laid_out
 
 
-def draw(page, scale, width, height):
-    """A page as 32-bit pixels, blue first, as a 24-bit X screen takes them."""
+def _surface(page, scale, width, height):
     import cairo
     surface = cairo.ImageSurface(cairo.FORMAT_RGB24, width, height)
     context = cairo.Context(surface)
@@ -104,9 +103,24 @@ def draw(page, scale, width, height):
         context.move_to(left + margin, top + margin + ascent)
         context.show_text(WORD)
     surface.flush()
+    return surface
+
+
+def draw(page, scale, width, height):
+    """A page as 32-bit pixels, blue first, as a 24-bit X screen takes them."""
+    surface = _surface(page, scale, width, height)
     stride = surface.get_stride()
     data = bytes(surface.get_data())
     return b"".join(data[y * stride:y * stride + width * 4] for y in range(height))
+
+
+def save_sample(sample, scale, path):
+    """One sample alone, as a PNG file: what a desktop gives for a screenshot of it."""
+    import cairo
+    width, height, margin, ascent = _cell_size(
+        cairo.Context(cairo.ImageSurface(cairo.FORMAT_RGB24, 1, 1)), sample, scale)
+    _surface([(sample, 0, 0, width, height, margin, ascent)], scale, width, height).write_to_png(
+        path)
 
 
 def show(scale, left, top, right, bottom):
