@@ -1,7 +1,7 @@
-"""A chart of text samples on an X display, drawn by cairo and FreeType as GTK programs and
-browsers on Linux draw text: a word in known pairs of colors, dark on light and light on dark,
-near 3:1, 4.5:1 and 7:1, at sizes of 10 to 48 pixels, regular and bold, hinted or not, in
-grayscale or subpixel anti-aliasing, at a scale.
+"""A chart of text samples on an X display, drawn by cairo and FreeType as GTK programs draw
+text: a word in known pairs of colors, dark on light and light on dark, near 3:1, 4.5:1 and 7:1,
+at sizes of 10 to 48 pixels, regular and bold, hinted or not, in grayscale or subpixel
+anti-aliasing, at a scale.
 
 Run as a program with "SCALE LEFT TOP RIGHT BOTTOM", it lays the samples out in pages within that
 box of the screen, in device pixels, and shows the page whose number it reads on a line of its
