@@ -42,26 +42,6 @@ QScreen *ScreenUnder(QPointF position)
         QPoint(int(std::floor(position.x())), int(std::floor(position.y()))));
 }
 
-std::optional<RGBComponents> ScreenPixel(QScreen *screen, QPoint devicePixel)
-{
-    // A grab is asked for in the screen's own coordinates and read in device pixels, so two by two
-    // of its own pixels surely hold the device pixel, whatever the scale.
-    const qreal scale = screen->devicePixelRatio();
-    const QSize size = screen->geometry().size();
-    const auto corner = [scale](int device, int extent) {
-        return std::clamp(int(std::floor(device / scale)), 0, std::max(0, extent - 2));
-    };
-    const QPoint grabbed(corner(devicePixel.x(), size.width()),
-                         corner(devicePixel.y(), size.height()));
-    const QImage image = screen->grabWindow(0, grabbed.x(), grabbed.y(), 2, 2).toImage();
-    // Where the grab starts in device pixels, rounded as the grab rounds it.
-    const QPoint at = devicePixel - grabbed * scale;
-    if (!image.rect().contains(at))
-        return std::nullopt;
-    const QRgb pixel = image.pixel(at);
-    return RGBComponents{qRed(pixel), qGreen(pixel), qBlue(pixel)};
-}
-
 std::optional<QImage> ScreenArea(QScreen *screen, const QRect &device)
 {
     const qreal scale = screen->devicePixelRatio();
@@ -84,6 +64,15 @@ std::optional<QImage> ScreenArea(QScreen *screen, const QRect &device)
     if (within.isEmpty())
         return std::nullopt;
     return image.copy(within);
+}
+
+std::optional<RGBComponents> ScreenPixel(QScreen *screen, QPoint devicePixel)
+{
+    const auto image = ScreenArea(screen, QRect(devicePixel, QSize(1, 1)));
+    if (!image)
+        return std::nullopt;
+    const QRgb pixel = image->pixel(0, 0);
+    return RGBComponents{qRed(pixel), qGreen(pixel), qBlue(pixel)};
 }
 
 QString PortalRequestPath(const QString &uniqueName, const QString &token)
@@ -336,16 +325,15 @@ private:
         finish([this, pair] { emit takenPair(*pair); });
     }
 
-    // The window shows the colors being found: it never reads itself.
+    // The window shows the colors being found: it never reads itself, nor a piece that leaves
+    // the screens.
     bool overlapsWindow(const QRect &device) const
     {
         for (const QPoint corner :
              {device.topLeft(), device.topRight(), device.bottomLeft(), device.bottomRight()})
-            if (overWindow(corner))
+            if (!screenAt(corner))
                 return true;
         QScreen *screen = screenAt(device.topLeft());
-        if (!screen)
-            return true;
         const QPointF origin = screen->geometry().topLeft();
         const QRectF logical((QPointF(device.topLeft()) - origin) / screen->devicePixelRatio() +
                                  origin,
