@@ -8,6 +8,7 @@ by its own id, whatever happens to the test that started it.
 
 import ctypes
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -210,6 +211,14 @@ class Desktop:
 
     def xdotool(self, *arguments):
         return self.run(["xdotool", *map(str, arguments)]).stdout
+
+    def window_geometry(self, window_id):
+        """A window's place and size on the screen in device pixels, its frame left out: left,
+        top, width, height."""
+        geometry = self.run(["xwininfo", "-id", window_id]).stdout
+        return tuple(int(re.search(rf"{key}:\s+(-?\d+)", geometry).group(1))
+                     for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width",
+                                 "Height"))
 
     def clipboard(self):
         """The text on the clipboard, as another program reads it."""

@@ -4,7 +4,6 @@ Wayland desktop. Driven by real X input, read as a screen reader reads the windo
 
 import json
 import os
-import re
 import subprocess
 import tempfile
 import unittest
@@ -78,19 +77,13 @@ class Picking:
                  [t.maximum(bar) for bar in BARS], sorted(t.label_texts()))
         if not pixels:
             return shown
-        geometry = desktop.run(["xwininfo", "-id", t.window_id]).stdout
-        x, y, width, height = (int(re.search(rf"{key}:\s+(-?\d+)", geometry).group(1))
-                               for key in ("Absolute upper-left X", "Absolute upper-left Y",
-                                           "Width", "Height"))
+        x, y, width, height = desktop.window_geometry(t.window_id)
         return shown + (desktop.screenshot().crop((x, y, x + width, y + height)).tobytes(),)
 
     def window_box(self, frame=False):
         """The window on the screen in device pixels, with its frame or without: left, top,
         right, bottom, the last two just outside."""
-        geometry = desktop.run(["xwininfo", "-id", self.tintor.window_id]).stdout
-        x, y, width, height = (int(re.search(rf"{key}:\s+(-?\d+)", geometry).group(1))
-                               for key in ("Absolute upper-left X", "Absolute upper-left Y",
-                                           "Width", "Height"))
+        x, y, width, height = desktop.window_geometry(self.tintor.window_id)
         extents = desktop.run(["xprop", "-id", self.tintor.window_id, "_NET_FRAME_EXTENTS"])
         left, right, top, bottom = (int(n) for n in extents.stdout.split("=")[1].split(","))
         if not frame:

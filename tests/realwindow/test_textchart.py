@@ -128,9 +128,7 @@ class TextChart:
                               environment={"QT_SCALE_FACTOR": str(self.SCALE)})
         self.addCleanup(self.tintor.close)
         desktop.xdotool("windowmove", "--sync", self.tintor.window_id, 0, 0)
-        geometry = desktop.run(["xwininfo", "-id", self.tintor.window_id]).stdout
-        x, width = (int(re.search(rf"{key}:\s+(-?\d+)", geometry).group(1))
-                    for key in ("Absolute upper-left X", "Width"))
+        x, _, width, _ = desktop.window_geometry(self.tintor.window_id)
         # The chart beside the window and its frame.
         self.box = (x + width + 40, 10, 2390, 1390)
         self.chart = Chart(self.SCALE, self.box)
