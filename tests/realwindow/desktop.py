@@ -363,6 +363,13 @@ class Program:
         for step in range(1, steps + 1):
             self.desktop.xdotool("mousemove", x0 + (x1 - x0) * step // steps,
                                  y0 + (y1 - y0) * step // steps)
+        # A hand rests on the target before letting go. A drag source sends no new position while
+        # the target has yet to answer the last one, so a release at once would drop wherever the
+        # last answered position lay. The pointer comes back to the end, so a bar ends as dragged.
+        for y in (y1 + 1, y1):
+            time.sleep(0.15)
+            self.desktop.xdotool("mousemove", x1, y)
+        time.sleep(0.15)
         self.desktop.xdotool("mouseup", 1)
 
     def keys(self, *keys):
