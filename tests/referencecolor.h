@@ -227,8 +227,16 @@ inline std::optional<Color> read(const QString &serialized)
             {{{0.734699, 0.265301}, {0.159597, 0.840403}, {0.036598, 0.000105}}}, d50,
             [](double c) { return std::abs(c) <= 16.0 / 512 ? c / 16 : signedPower(c, 1.8); });
     else if (name == u"rec2020")
-        color.srgb = rgbSpace({{{0.708, 0.292}, {0.170, 0.797}, {0.131, 0.046}}}, d65,
-                              [](double c) { return signedPower(c, 2.4); });
+        color.srgb =
+            rgbSpace({{{0.708, 0.292}, {0.170, 0.797}, {0.131, 0.046}}}, d65, [](double c) {
+                // BT.2020's camera curve, inverted: a line below 4.5 beta, a power of 1 / 0.45
+                // above.
+                const double alpha = 1.09929682680944, beta = 0.018053968510807;
+                return std::abs(c) < 4.5 * beta
+                           ? c / 4.5
+                           : std::copysign(std::pow((std::abs(c) + alpha - 1) / alpha, 1 / 0.45),
+                                           c);
+            });
     else if (name == u"xyz" || name == u"xyz-d65")
         color.srgb = xyzToSrgb(v);
     else if (name == u"xyz-d50")

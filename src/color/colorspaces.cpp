@@ -134,15 +134,26 @@ double linearToProphoto(double value)
     return std::abs(value) >= 1.0 / 512 ? signedPower(value, 1 / 1.8) : 16 * value;
 }
 
-// Rec. 2020 as a display shows it: a pure power of 2.4 (ITU-R BT.1886).
+// Rec. 2020's own curve, as browsers paint it: the inverse of BT.2020's camera curve, a line near
+// black and a power of 0.45 above, over the extended range.
+constexpr double rec2020Alpha = 1.09929682680944;
+constexpr double rec2020Beta = 0.018053968510807;
+
 double rec2020ToLinear(double value)
 {
-    return signedPower(value, 2.4);
+    if (std::abs(value) < rec2020Beta * 4.5)
+        return value / 4.5;
+    const double magnitude =
+        std::pow((std::abs(value) + rec2020Alpha - 1) / rec2020Alpha, 1 / 0.45);
+    return std::copysign(magnitude, value);
 }
 
 double linearToRec2020(double value)
 {
-    return signedPower(value, 1 / 2.4);
+    if (std::abs(value) < rec2020Beta)
+        return value * 4.5;
+    return std::copysign(rec2020Alpha * std::pow(std::abs(value), 0.45) - (rec2020Alpha - 1),
+                         value);
 }
 
 Triple fromPolar(const Triple &lch)
