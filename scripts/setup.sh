@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build clang-format
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxcb1-dev libgmp-dev
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxcb1-dev libgmp-dev libgumbo-dev
   librsvg2-bin
   fonts-liberation2 fonts-ipafont-gothic
   # The README's install path: cpack's Debian packager needs dpkg-shlibdeps (dpkg-dev, which
@@ -36,6 +36,8 @@ if [ "${1:-}" = test ]; then
     # The benchmarks: instruction counts; the moment a window is mapped, and color data on the
     # clipboard as GTK programs give and take it, through X directly.
     valgrind python3-xlib
+    # The style sheets of CSS frameworks that pasted pages are tested with come from npm.
+    nodejs
   )
 fi
 
@@ -59,4 +61,14 @@ if [ "${1:-}" = test ]; then
   # The sanitizer and fuzzer runtimes come with the version of clang the system has.
   clang_major=$(clang -dumpversion | cut -d. -f1)
   install_missing "libclang-rt-${clang_major}-dev"
+  # Debian's nodejs comes without npm; other builds of it bring their own.
+  command -v npm >/dev/null || install_missing npm
+  # The framework style sheets, at the versions the lock file pins, installed again only when it
+  # changes. No package's install scripts run.
+  frameworks=tests/pages/frameworks
+  if ! cmp -s "$frameworks/package-lock.json" "$frameworks/node_modules/.tintor-installed"; then
+    echo "Installing the framework style sheets from npm"
+    npm ci --prefix "$frameworks" --ignore-scripts --no-audit --no-fund --loglevel=error
+    cp "$frameworks/package-lock.json" "$frameworks/node_modules/.tintor-installed"
+  fi
 fi

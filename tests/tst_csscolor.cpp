@@ -265,8 +265,9 @@ void CssColorTest::reading_data()
            u"@layer base { @supports (color: red) { body { background: #FFCC00; } } }"_s,
            "background #FFCC00");
     accept("a nested rule", u".card { margin: 0; &:hover { color: teal; } }"_s, "text #008080");
-    accept("a rule that sets no color beside one that does",
-           u"p { margin: 0 } .a { background-color: #102030 }"_s, "background #102030");
+    accept("a page: a rule that sets no color beside one that does",
+           u"p { margin: 0 } body { background-color: #102030 }"_s,
+           "background #102030, text #000000");
     accept("a custom property alone, as Tailwind CSS defines its palette",
            u"--color-blue-500: oklch(62.3% 0.214 259.815);"_s, "chosen #2B7FFF");
     accept("a design token", u"--brand: #336699;"_s, "chosen #336699");
@@ -274,19 +275,24 @@ void CssColorTest::reading_data()
            "chosen #336699");
     accept("var() with its fallback", u"color: var(--text-primary, #336699);"_s, "text #336699");
     accept("var() defined in another rule",
-           u":root { --brand: #336699; } .a { background: var(--brand) }"_s, "background #336699");
+           u":root { --brand: #336699; } body { background: var(--brand) }"_s,
+           "background #336699, text #000000");
     accept("var() inside var()", u"--a: #FFCC00; --b: var(--a); color: var(--c, var(--b))"_s,
            "text #FFCC00");
     accept("var() inside a function", u"--g: 102; color: rgb(51 var(--g) 153)"_s, "text #336699");
     // Variables as a plain page in the light scheme resolves them.
     accept("a definition for :root wins over a later one for a class",
            u":root { --fg: #111 } .dark { --fg: #eee } body { color: var(--fg) }"_s,
-           "text #111111");
+           "background #FFFFFF, text #111111");
     accept("a definition in the color's own rule wins over one for a class",
-           u".card { --fg: #222; color: var(--fg) } .dark { --fg: #eee }"_s, "text #222222");
+           u"body { --fg: #222; color: var(--fg) } .dark { --fg: #eee }"_s,
+           "background #FFFFFF, text #222222");
     accept("a definition for the dark scheme only is taken where nothing else defines it",
-           u"@media (prefers-color-scheme: dark) { :root { --fg: #eee } } p { color: var(--fg) }"_s,
+           u"@media (prefers-color-scheme: dark) { :root { --fg: #eee } } color: var(--fg)"_s,
            "text #EEEEEE");
+    accept("on a page, a definition for the dark scheme only is not taken",
+           u"@media (prefers-color-scheme: dark) { :root { --fg: #eee } } p { color: var(--fg) }"_s,
+           "background #FFFFFF, text #000000");
     accept(
         "Bootstrap's light theme, not its dark one",
         u":root, [data-bs-theme=light] { --bs-body-color: #212529; --bs-body-bg: #fff; } "
@@ -387,10 +393,8 @@ void CssColorTest::reading_data()
     refuse("a page color that is no color, the whole paste refused",
            u"background-color: #336699; color: bold;"_s, u"bold"_s);
     refuse("a declaration without a colon", u"color: red; bold"_s, u"color: red; bold"_s);
-    QTest::newRow("two rules that set colors")
-        << u"a { color: red } b { color: blue }"_s
-        << u"'a { color: red } b { color: blue }' has more than one rule that sets a page color: "
-           "paste one rule."_s;
+    QTest::newRow("two rules that set colors are a page, where neither applies to the body")
+        << u"a { color: red } b { color: blue }"_s << u"background #FFFFFF, text #000000"_s;
     QTest::newRow("a variable that is not defined")
         << u"color: var(--text)"_s
         << u"'var(--text)' uses --text, which the text does not define."_s;

@@ -543,11 +543,13 @@ void TransferTest::verdictNotesWhatAPastedColorWas_data()
         << u":root, [data-bs-theme=light] { --bs-body-color: #212529; --bs-body-bg: #fff; }\n"
            "[data-bs-theme=dark] { --bs-body-color: #dee2e6; --bs-body-bg: #212529; }\n"
            "body { color: var(--bs-body-color); background-color: var(--bs-body-bg); }"_s
-        << u"#FFFFFF"_s << u"#212529"_s << QStringList();
+        << u"#FFFFFF"_s << u"#212529"_s
+        << QStringList{u"The background comes from body { background-color: var(--bs-body-bg) }."_s,
+                       u"The text color comes from body { color: var(--bs-body-color) }."_s};
     QTest::newRow("a variable that only the dark theme defines")
         << true
-        << u":root { --bg: #fff } @media (prefers-color-scheme: dark) { :root { --fg: #ddd } } "
-           "body { color: var(--fg); background: var(--bg) }"_s
+        << u"--bg: #fff; @media (prefers-color-scheme: dark) { :root { --fg: #ddd } } "
+           "color: var(--fg); background: var(--bg)"_s
         << u"#FFFFFF"_s << u"#DDDDDD"_s
         << QStringList{u"--fg is defined only under @media (prefers-color-scheme: dark), which a "
                        "plain page does not match; it is taken from there."_s};
@@ -582,9 +584,12 @@ void TransferTest::verdictNotesWhatAPastedColorWas()
     QVERIFY(!Qt::mightBeRichText(verdictOf(t)));
     QCOMPARE(accessible(t.find<QWidget>("BColor"), QAccessible::Description), verdictOf(t));
 
-    // Another color, and the note goes; undone, it is back.
+    // Another color, and its notes go, while the other color's stay; undone, they are back.
     QTest::keyClick(bar, Qt::Key_Right);
-    QCOMPARE(verdictOf(t).split(u'\n').size(), own);
+    const QStringList kept = verdictOf(t).split(u'\n').mid(own);
+    QVERIFY(kept.size() < notes.size() || notes.isEmpty());
+    for (const QString &note : kept)
+        QVERIFY2(notes.contains(note), qPrintable(note));
     QTest::keyClick(bar, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(verdictOf(t).split(u'\n').mid(own), notes);
 }

@@ -1,8 +1,10 @@
 #include "cssstylesheet.h"
 
+#include "cascade.h"
 #include "conversions.h"
 #include "csscolor.h"
 #include "csstokens.h"
+#include "htmlpage.h"
 
 #include <QHash>
 
@@ -511,11 +513,40 @@ bool isStyleSheet(TokenSpan tokens)
             return true;
     return false;
 }
+
+// Whether a style sheet has more than one rule outside any other rule: then it is a page.
+bool isPage(TokenSpan tokens, int depth = 0)
+{
+    int rules = 0;
+    for (std::size_t i = 0; i < tokens.size() && depth <= deepest; i += tokens[i].span) {
+        if (!tokens[i].is(TokenType::OpenCurly))
+            continue;
+        std::size_t start = i;
+        while (start > 0 && !tokens[start - 1].is(TokenType::Semicolon) &&
+               !tokens[start - 1].is(TokenType::CloseCurly))
+            --start;
+        while (start < i && tokens[start].is(TokenType::Whitespace))
+            ++start;
+        const TokenSpan inside = tokens.subspan(i + 1, tokens[i].span - 2);
+        if (!tokens[start].is(TokenType::AtKeyword))
+            ++rules;
+        else if (holdsRules(tokens[start]) && isPage(inside, depth + 1))
+            return true;
+        else if (holdsRules(tokens[start]))
+            rules += isStyleSheet(inside) ? 1 : 0;
+        if (rules > 1)
+            return true;
+    }
+    return false;
+}
 } // namespace
 
-PageColors ReadPageColors(const QString &text)
+PageColors ReadPageColors(const QString &input)
 {
+    const QString text = PreprocessedCss(input);
     QStringView trimmed = trimPasted(text);
+    if (IsHtmlDocument(trimmed))
+        return ReadPage(ReadHtmlPage(trimmed.toString()));
     // A color copied from JSON or code comes in one pair of quotes.
     if (trimmed.size() >= 2 && (trimmed.front() == u'"' || trimmed.front() == u'\'') &&
         trimmed.back() == trimmed.front())
@@ -531,6 +562,11 @@ PageColors ReadPageColors(const QString &text)
     if (!tokens.balanced)
         NotAColor(trimmed);
     const TokenSpan all = TrimmedTokens(tokens.list);
+    if (isStyleSheet(all) && isPage(all)) {
+        PageSource page;
+        page.styleSheets.push_back(trimmed.toString());
+        return ReadPage(page);
+    }
     if (isStyleSheet(all))
         return readStyleSheet(all, trimmed);
     TokenSpan value = all;

@@ -28,6 +28,11 @@ struct PageColors
     std::optional<PastedColor> chosen;
     std::optional<PastedColor> background;
     std::optional<PastedColor> text;
+    // A whole page: both colors, as a browser shows its body's text, the body's background painted
+    // over the root's, with what the verdict says of the page.
+    bool page = false;
+    std::optional<PastedColor> rootBackground;
+    QStringList notes;
     friend bool operator==(const PageColors &, const PageColors &) = default;
 };
 

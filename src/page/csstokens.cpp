@@ -430,6 +430,27 @@ bool IsKeyword(QStringView text, QLatin1StringView lowerCase)
     return true;
 }
 
+QString PreprocessedCss(QStringView text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r') {
+            result += u'\n';
+            if (i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+        } else if (c == u'\f') {
+            result += u'\n';
+        } else if (c == u'\0') {
+            result += QChar(0xFFFD);
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
 Tokens Tokenize(QStringView text)
 {
     Tokens tokens;

@@ -70,6 +70,10 @@ struct Tokens
     QList<QString> unescaped;
 };
 
+// The text as CSS reads it: a CR LF pair, a lone CR and a form feed each one newline, U+0000 the
+// replacement character.
+QString PreprocessedCss(QStringView text);
+
 // The tokens of a text, which must outlive them.
 Tokens Tokenize(QStringView text);
 

@@ -10,12 +10,15 @@ QString code(const RGBComponents &color)
     return RGBToHexText(color[0], color[1], color[2]);
 }
 
-NotedColor painted(const PastedColor &pasted, const RGBComponents &behind)
+// A layer of a page that is wholly transparent shows what lies behind it, which needs no note.
+NotedColor painted(const PastedColor &pasted, const RGBComponents &behind, bool layer = false)
 {
     const ScreenColor &screen = pasted.color;
     NotedColor result{screen.opaque() ? screen.rgb() : screen.over(behind), {}};
     const QString written = QuotedInput(pasted.written);
-    if (!screen.opaque() && screen.outsideSrgb)
+    if (layer && screen.alpha == Rational(0))
+        ;
+    else if (!screen.opaque() && screen.outsideSrgb)
         result.notes << u"%1 lies outside sRGB: over %2 an sRGB screen shows %3."_s.arg(
             written, code(behind), code(result.color));
     else if (!screen.opaque())
@@ -35,14 +38,21 @@ PaintedColors PaintPageColors(const PageColors &colors, bool backgroundChosen,
     if (colors.chosen)
         (backgroundChosen ? background : text) = colors.chosen;
     PaintedColors result;
-    if (background)
+    if (colors.page && colors.rootBackground && background) {
+        // The root's background is painted on the canvas, and the body's over it.
+        const NotedColor root = painted(*colors.rootBackground, CanvasColor, true);
+        result.background = painted(*background, root.color, true);
+        result.background->notes = root.notes + result.background->notes;
+    } else if (background) {
         result.background = painted(*background, CanvasColor);
+    }
     if (text) {
         if (text->color.alpha == Rational(0))
             throw Exception(u"'%1' is wholly transparent: no text would show in it."_s.arg(
                 QuotedInput(text->written)));
         result.text =
             painted(*text, result.background ? result.background->color : currentBackground);
+        result.text->notes << colors.notes;
     }
     return result;
 }

@@ -1,0 +1,231 @@
+#include "htmlpage.h"
+
+#include "conditions.h"
+#include "conversions.h"
+#include "csscolor.h"
+#include "csscolornames.h"
+
+#include <QRegularExpression>
+
+#include <gumbo.h>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+bool isAsciiWhitespace(char32_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r';
+}
+
+QString fromUtf8(const char *text)
+{
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+QString attributeOf(const GumboElement &element, const char *name)
+{
+    const GumboAttribute *attribute = gumbo_get_attribute(&element.attributes, name);
+    return attribute ? fromUtf8(attribute->value) : QString();
+}
+
+bool hasAttribute(const GumboElement &element, const char *name)
+{
+    return gumbo_get_attribute(&element.attributes, name) != nullptr;
+}
+
+QString tagName(const GumboElement &element)
+{
+    if (element.tag != GUMBO_TAG_UNKNOWN)
+        return QString::fromLatin1(gumbo_normalized_tagname(element.tag));
+    GumboStringPiece original = element.original_tag;
+    gumbo_tag_from_original_text(&original);
+    return QString::fromUtf8(original.data, qsizetype(original.length)).toLower();
+}
+
+class Reader
+{
+public:
+    PageSource page;
+
+    void document(const GumboNode *root, bool quirks)
+    {
+        page.tree = PageTree();
+        page.tree.quirks = quirks;
+        for (unsigned i = 0; i < root->v.document.children.length; ++i)
+            node(static_cast<const GumboNode *>(root->v.document.children.data[i]), nullptr);
+    }
+
+private:
+    void node(const GumboNode *node, Element *parent)
+    {
+        if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE ||
+            node->type == GUMBO_NODE_CDATA) {
+            if (parent)
+                parent->empty = false;
+            return;
+        }
+        // A template's content is no part of the page.
+        if (node->type != GUMBO_NODE_ELEMENT)
+            return;
+        const GumboElement &e = node->v.element;
+        Element &element = page.tree.add(parent, tagName(e));
+        for (unsigned i = 0; i < e.attributes.length; ++i) {
+            const auto *attribute = static_cast<const GumboAttribute *>(e.attributes.data[i]);
+            element.attributes.emplace_back(fromUtf8(attribute->name).toLower(),
+                                            fromUtf8(attribute->value));
+        }
+        element.id = attributeOf(e, "id");
+        element.classes = attributeOf(e, "class")
+                              .split(QRegularExpression(u"[ \\t\\n\\f\\r]+"_s), Qt::SkipEmptyParts);
+        if (!parent)
+            page.tree.root = &element;
+        if (e.tag == GUMBO_TAG_BODY && parent == page.tree.root && !page.tree.body)
+            body(e, element);
+        if (e.tag == GUMBO_TAG_HTML && !parent)
+            page.rootStyle = attributeOf(e, "style");
+        if (e.tag == GUMBO_TAG_STYLE)
+            style(e);
+        if (e.tag == GUMBO_TAG_LINK && isStyleSheetLink(e))
+            ++page.linkedStyleSheets;
+        // With scripting on, as in a browser, what <noscript> holds is text.
+        if (e.tag == GUMBO_TAG_NOSCRIPT)
+            return;
+        for (unsigned i = 0; i < e.children.length; ++i)
+            this->node(static_cast<const GumboNode *>(e.children.data[i]), &element);
+    }
+
+    void body(const GumboElement &e, Element &element)
+    {
+        page.tree.body = &element;
+        page.bodyStyle = attributeOf(e, "style");
+        for (const auto &[name, hint] :
+             {std::pair{"bgcolor", &page.bodyBackground}, std::pair{"text", &page.bodyText}}) {
+            if (!hasAttribute(e, name))
+                continue;
+            const QString value = attributeOf(e, name);
+            if (const std::optional<RGBComponents> color = LegacyColor(value))
+                *hint = PresentationalHint{
+                    *color, u"<body %1=\"%2\">"_s.arg(QLatin1StringView(name), QuotedInput(value))};
+        }
+    }
+
+    static bool isStyleSheetLink(const GumboElement &e)
+    {
+        const QStringList rel = attributeOf(e, "rel").toLower().split(
+            QRegularExpression(u"[ \\t\\n\\f\\r]+"_s), Qt::SkipEmptyParts);
+        return rel.contains(u"stylesheet"_s);
+    }
+
+    void style(const GumboElement &e)
+    {
+        const QString type = attributeOf(e, "type").trimmed();
+        if (!type.isEmpty() && type.compare(u"text/css", Qt::CaseInsensitive) != 0)
+            return;
+        if (hasAttribute(e, "media")) {
+            const Tokens media = Tokenize(attributeOf(e, "media"));
+            if (!MediaMatches(media.list))
+                return;
+        }
+        QString text;
+        for (unsigned i = 0; i < e.children.length; ++i) {
+            const auto *child = static_cast<const GumboNode *>(e.children.data[i]);
+            if (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE ||
+                child->type == GUMBO_NODE_CDATA)
+                text += fromUtf8(child->v.text.text);
+        }
+        page.styleSheets.push_back(PreprocessedCss(text));
+    }
+};
+
+bool startsTag(QStringView text, qsizetype at, QLatin1StringView name)
+{
+    if (text.size() < at + 1 + name.size() ||
+        text.sliced(at + 1, name.size()).compare(name, Qt::CaseInsensitive) != 0)
+        return false;
+    const qsizetype after = at + 1 + name.size();
+    return after == text.size() || isAsciiWhitespace(text[after].unicode()) ||
+           text[after] == u'>' || text[after] == u'/';
+}
+} // namespace
+
+bool IsHtmlDocument(QStringView text)
+{
+    if (!text.startsWith(u'<'))
+        return false;
+    for (qsizetype at = text.indexOf(u'<'); at >= 0; at = text.indexOf(u'<', at + 1))
+        for (const auto name : {"!doctype"_L1, "html"_L1, "head"_L1, "body"_L1, "style"_L1})
+            if (startsTag(text, at, name))
+                return true;
+    return false;
+}
+
+PageSource ReadHtmlPage(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    GumboOptions options = kGumboDefaultOptions;
+    options.max_errors = 0;
+    std::unique_ptr<GumboOutput, void (*)(GumboOutput *)> output(
+        gumbo_parse_with_options(&options, utf8.constData(), std::size_t(utf8.size())),
+        [](GumboOutput *o) { gumbo_destroy_output(&kGumboDefaultOptions, o); });
+    if (!output)
+        throw Exception(u"The page could not be read as HTML."_s);
+    Reader reader;
+    reader.document(output->document,
+                    output->document->v.document.doc_type_quirks_mode == GUMBO_DOCTYPE_QUIRKS);
+    return std::move(reader.page);
+}
+
+std::optional<RGBComponents> LegacyColor(QStringView value)
+{
+    QList<uint> input = value.toString().toUcs4();
+    while (!input.isEmpty() && isAsciiWhitespace(input.front()))
+        input.removeFirst();
+    while (!input.isEmpty() && isAsciiWhitespace(input.back()))
+        input.removeLast();
+    if (input.isEmpty())
+        return std::nullopt;
+    const QString trimmed =
+        QString::fromUcs4(reinterpret_cast<const char32_t *>(input.constData()), input.size());
+    if (trimmed.compare(u"transparent", Qt::CaseInsensitive) == 0)
+        return std::nullopt;
+    if (const std::optional<RGBComponents> named = NamedCssColor(trimmed.toLower()))
+        return named;
+    if (input.size() == 4 && input[0] == u'#' && HexDigitValue(QChar(input[1])) >= 0 &&
+        HexDigitValue(QChar(input[2])) >= 0 && HexDigitValue(QChar(input[3])) >= 0)
+        return RGBComponents{HexDigitValue(QChar(input[1])) * 17,
+                             HexDigitValue(QChar(input[2])) * 17,
+                             HexDigitValue(QChar(input[3])) * 17};
+    QString digits;
+    for (const uint c : input) {
+        if (c > 0xFFFF)
+            digits += u"00";
+        else
+            digits += QChar(char16_t(c));
+    }
+    digits.truncate(128);
+    if (digits.startsWith(u'#'))
+        digits.remove(0, 1);
+    for (QChar &c : digits)
+        if (HexDigitValue(c) < 0)
+            c = u'0';
+    while (digits.isEmpty() || digits.size() % 3 != 0)
+        digits += u'0';
+    qsizetype length = digits.size() / 3;
+    QStringList parts{digits.first(length), digits.sliced(length, length),
+                      digits.sliced(2 * length)};
+    if (length > 8) {
+        for (QString &part : parts)
+            part = part.right(8);
+        length = 8;
+    }
+    while (length > 2 && parts[0][0] == u'0' && parts[1][0] == u'0' && parts[2][0] == u'0') {
+        for (QString &part : parts)
+            part.remove(0, 1);
+        --length;
+    }
+    RGBComponents color{};
+    for (int i = 0; i < 3; ++i)
+        color[i] = parts[i].first(std::min<qsizetype>(length, 2)).toInt(nullptr, 16);
+    return color;
+}
