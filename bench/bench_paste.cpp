@@ -7,8 +7,10 @@
 
 #include "colortransfer.h"
 #include "conversions.h"
+#include "pagecolors.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMimeData>
 #include <QString>
 
@@ -127,6 +129,47 @@ int main(int argc, char **argv)
         std::printf("  %-48s %9.3f ms median, %9.3f ms worst (goal: under %g ms)\n    %s\n", c.name,
                     times[times.size() / 2], worst, c.goalMilliseconds,
                     qPrintable(answer.left(110)));
+    }
+
+    // The framework style sheets that the page tests read, as pages, in milliseconds per MB.
+    std::printf("Reading framework style sheets as pages (best of 5 rounds):\n");
+    QFile list(QStringLiteral(TINTOR_PAGES_DIR "/frameworks.txt"));
+    if (list.open(QIODevice::ReadOnly)) {
+        for (const QString &line : QString::fromUtf8(list.readAll()).split(u'\n')) {
+            const QStringList fields = line.split(u'\t');
+            if (fields.size() != 2)
+                continue;
+            QFile sheet(QStringLiteral(TINTOR_PAGES_DIR "/frameworks/node_modules/") + fields[1]);
+            if (!sheet.open(QIODevice::ReadOnly)) {
+                std::printf("  %-28s not installed (scripts/setup.sh test installs it)\n",
+                            qPrintable(fields[0]));
+                continue;
+            }
+            const QString text = QString::fromUtf8(sheet.readAll());
+            double best = 1e9;
+            QString answer;
+            for (int round = 0; round < 5; ++round) {
+                QElapsedTimer clock;
+                clock.start();
+                try {
+                    const PaintedColors painted =
+                        PaintPageColors(ReadPageColors(text), true, CanvasColor);
+                    answer =
+                        RGBToHexText(painted.text->color[0], painted.text->color[1],
+                                     painted.text->color[2]) +
+                        u" on "_s +
+                        RGBToHexText(painted.background->color[0], painted.background->color[1],
+                                     painted.background->color[2]);
+                } catch (const Exception &refusal) {
+                    answer = u"refused: "_s + refusal.message();
+                }
+                best = std::min(best, double(clock.nsecsElapsed()) / 1e6);
+            }
+            const double megabytes = double(sheet.size()) / (1024.0 * 1024.0);
+            std::printf("  %-28s %8.1f KB %9.2f ms %8.1f ms per MB (goal: under 50)  %s\n",
+                        qPrintable(fields[0]), megabytes * 1024, best, best / megabytes,
+                        qPrintable(answer));
+        }
     }
 
     // A drag reads its data as it enters and again as it drops, and Ctrl+V in a field asks

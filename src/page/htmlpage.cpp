@@ -123,7 +123,8 @@ private:
         if (!type.isEmpty() && type.compare(u"text/css", Qt::CaseInsensitive) != 0)
             return;
         if (hasAttribute(e, "media")) {
-            const Tokens media = Tokenize(attributeOf(e, "media"));
+            const QString text = attributeOf(e, "media");
+            const Tokens media = Tokenize(text);
             if (!MediaMatches(media.list))
                 return;
         }

@@ -536,6 +536,34 @@ class ColorsInAndOutTest(Window, unittest.TestCase):
             requests = editor.requests()
             self.assertLessEqual(len(requests), 3, requests)
 
+    def test_a_pasted_page_sets_both_colors_as_one_step(self):
+        bootstrap = os.path.join(os.path.dirname(__file__), "..", "pages", "frameworks",
+                                 "node_modules", "bootstrap", "dist", "css", "bootstrap.css")
+        with open(bootstrap, encoding="utf-8") as sheet:
+            stylesheet = sheet.read()
+        page = ('<!DOCTYPE html>\r\n<html><head><title>Hi</title></head>\r\n'
+                '<body bgcolor="#336699" text="#FFCC00"><p>Hi</p></body></html>')
+        for text, shown in ((stylesheet, ((255, 255, 255), "#FFFFFF", "#212529")),
+                            (page, ((51, 102, 153), "#336699", "#FFCC00"))):
+            positions, background, text_color = shown
+            offer = desktop.offer_clipboard(text)
+            try:
+                self.tintor.keys("ctrl+v")
+                self.assert_shows(positions, tuple(map(str, positions)), background, text_color)
+            finally:
+                end_process(offer)
+            self.tintor.keys("ctrl+z")
+            self.assert_shows((0, 0, 0), ("0", "0", "0"), "#000000", "#FFFFFF")
+
+    def test_an_html_page_dragged_from_an_editor_sets_both_colors(self):
+        t = self.tintor
+        page = '<html><body style="background: #FAFAFA; color: #333"><p>Text</p></body></html>'
+        editor = self.editor(page)
+        start = editor.select(page)
+        t.drag(start, t.center(t.find("Preview")), steps=30)
+        self.assert_shows((250, 250, 250), ("250", "250", "250"), "#FAFAFA", "#333333")
+        self.assertEqual(editor.text(), page, "the editor kept what was dragged")
+
     def test_text_dragged_from_an_editor_onto_a_field_is_copied_never_moved(self):
         t = self.tintor
         notes = "Notes on the header"
