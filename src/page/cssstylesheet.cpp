@@ -543,8 +543,9 @@ bool isPage(TokenSpan tokens, int depth = 0)
 
 PageColors ReadPageColors(const QString &input)
 {
-    const QString text = PreprocessedCss(input);
-    QStringView trimmed = trimPasted(text);
+    // Blanks and control characters come off the ends before U+0000 becomes a character.
+    const QString text = PreprocessedCss(trimPasted(input));
+    QStringView trimmed = text;
     if (IsHtmlDocument(trimmed))
         return ReadPage(ReadHtmlPage(trimmed.toString()));
     // A color copied from JSON or code comes in one pair of quotes.
