@@ -19,7 +19,9 @@ constexpr qsizetype workBudget = 1'000'000;
 constexpr qsizetype matchBudget = 10'000'000;
 
 enum Target { Root = 0, Body = 1 };
-enum class Property { Color, Background, Custom };
+// Canvas in the dark color scheme, as Chromium paints it.
+constexpr RGBComponents darkCanvas{18, 18, 18};
+enum class Property { Color, Background, Scheme, Custom };
 // From weakest to strongest, before layers, specificity and order.
 enum Tier { Hint, Author, StyleAttribute, ImportantAuthor, ImportantStyleAttribute };
 
@@ -104,8 +106,13 @@ public:
 
     PageColors read()
     {
-        for (const QString &sheet : m_source.styleSheets)
-            readSheet(sheet, Author);
+        for (const StyleSheetText &sheet : m_source.styleSheets) {
+            Context top;
+            top.owner = sheet.owner;
+            if (!top.owner && m_source.tree.root && !m_source.tree.root->children.empty())
+                top.owner = m_source.tree.root->children.front();
+            read(sheet.tokens.list, top, 0);
+        }
         readStyleAttribute(m_source.rootStyle, Root);
         readStyleAttribute(m_source.bodyStyle, Body);
         for (const auto &[hint, property] :
@@ -123,7 +130,16 @@ public:
         }
         rankLayers(0, 0);
 
-        const Computed rootColor = compute(Root, Property::Color, m_black, nullptr);
+        // The color schemes that the page asks for: the root's decides the canvas.
+        const Scheme rootScheme = schemeOf(Root).value_or(Scheme::Normal);
+        const Scheme bodyScheme = schemeOf(Body).value_or(rootScheme);
+        const auto dark = [this](Scheme scheme) {
+            return scheme == Scheme::Dark || (scheme == Scheme::Normal && m_source.darkSchemeOnly);
+        };
+        m_darkScheme = {dark(rootScheme), dark(bodyScheme)};
+
+        const Computed rootColor =
+            compute(Root, Property::Color, m_darkScheme[Root] ? m_white : m_black, nullptr);
         const Computed rootBackground =
             compute(Root, Property::Background, m_transparent, &rootColor);
         const Computed bodyColor = compute(Body, Property::Color, rootColor, nullptr);
@@ -133,8 +149,11 @@ public:
         PageColors colors;
         colors.page = true;
         colors.text = pasted(bodyColor, textNote(bodyColor));
-        colors.background = pasted(bodyBackground, backgroundNote(rootBackground, bodyBackground));
+        colors.background = pasted(
+            bodyBackground, backgroundNote(rootBackground, bodyBackground, m_darkScheme[Root]));
         colors.rootBackground = pasted(rootBackground, {});
+        if (m_darkScheme[Root])
+            colors.canvas = darkCanvas;
         if (m_source.linkedStyleSheets > 0 || m_imports > 0)
             colors.notes << u"The page links style sheets that were not read."_s;
         return colors;
@@ -148,6 +167,11 @@ private:
         QString where;
         int layer = 0;
         Tier tier = Author;
+        // Inside @scope: the elements that are its roots, and those that end it.
+        bool scoped = false;
+        std::shared_ptr<const Selector> scopeStart;
+        std::shared_ptr<const Selector> scopeEnd;
+        const Element *owner = nullptr;
     };
 
     static PastedColor pasted(const Computed &computed, const QString &note)
@@ -167,7 +191,7 @@ private:
         return u"The text color comes from %1."_s.arg(text.from);
     }
 
-    static QString backgroundNote(const Computed &root, const Computed &body)
+    static QString backgroundNote(const Computed &root, const Computed &body, bool dark)
     {
         const bool rootSet = !root.from.isEmpty() && root.screen.alpha != Rational(0);
         const bool bodySet = !body.from.isEmpty() && body.screen.alpha != Rational(0);
@@ -175,6 +199,10 @@ private:
             return u"The background comes from %1, over %2."_s.arg(body.from, root.from);
         if (rootSet || bodySet)
             return u"The background comes from %1."_s.arg(bodySet ? body.from : root.from);
+        if (dark)
+            return u"No rule sets a background: the canvas, %1 in the dark color scheme that the "
+                   "page asks for."_s.arg(
+                       RGBToHexText(darkCanvas[0], darkCanvas[1], darkCanvas[2]));
         return u"No rule sets a background: the canvas, white."_s;
     }
 
@@ -190,15 +218,6 @@ private:
     {
         const TokenSpan tokens = tokensOf(text);
         return {PageColorOf(tokens, text), {tokens.begin(), tokens.end()}, {}};
-    }
-
-    void readSheet(const QString &text, Tier tier)
-    {
-        m_tokens.push_back(Tokenize(text));
-        Context top;
-        top.tier = tier;
-        top.matches = {};
-        read(m_tokens.back().list, top, 0);
     }
 
     void readStyleAttribute(const QString &text, Target target)
@@ -280,12 +299,67 @@ private:
         rule.where = SourceOf(prelude).toString();
         for (const Target target : {Root, Body}) {
             const Element *element = target == Root ? m_source.tree.root : m_source.tree.body;
-            rule.matches[target] =
-                element ? selector->match(*element, m_source.tree, m_matchBudget) : std::nullopt;
+            rule.matches[target] = !element ? std::nullopt
+                                   : context.scoped
+                                       ? scopedMatch(*selector, *element, context)
+                                       : selector->match(*element, m_source.tree, m_matchBudget);
             if (m_matchBudget < 0)
                 throw Exception(u"The page's selectors take too much work to match."_s);
         }
         read(inside, rule, depth + 1);
+    }
+
+    // The most specific match of a rule inside @scope, with each of the element's ancestors (or
+    // itself) that is a root of the scope, where no end of the scope lies between.
+    std::optional<Specificity> scopedMatch(const Selector &selector, const Element &element,
+                                           const Context &context)
+    {
+        std::optional<Specificity> best;
+        for (const Element *root = &element; root; root = root->parent) {
+            const bool isRoot =
+                context.scopeStart
+                    ? context.scopeStart->match(*root, m_source.tree, m_matchBudget).has_value()
+                    : root == context.owner;
+            if (!isRoot)
+                continue;
+            bool ended = false;
+            for (const Element *at = &element; at != root && context.scopeEnd; at = at->parent)
+                ended =
+                    ended ||
+                    context.scopeEnd->match(*at, m_source.tree, m_matchBudget, root).has_value();
+            if (ended)
+                continue;
+            if (const auto found = selector.match(element, m_source.tree, m_matchBudget, root))
+                best = std::max(best.value_or(*found), *found);
+        }
+        return best;
+    }
+
+    // @scope (start) to (end): each part a selector list in parentheses, both left out or the end.
+    bool scope(TokenSpan prelude, Context &within)
+    {
+        const std::vector<TokenSpan> items = ComponentValues(prelude);
+        std::size_t at = 0;
+        const auto selectorIn = [&](std::shared_ptr<const Selector> &into) {
+            if (at >= items.size() || !items[at][0].is(TokenType::OpenParen))
+                return false;
+            into = Selector::parse(items[at].subspan(1, items[at].size() - 2), nullptr);
+            ++at;
+            return into != nullptr;
+        };
+        if (at < items.size() && items[at][0].is(TokenType::OpenParen) &&
+            !selectorIn(within.scopeStart))
+            return false;
+        if (at < items.size()) {
+            if (!(items[at].size() == 1 && items[at][0].isKeyword("to"_L1)))
+                return false;
+            ++at;
+            if (!selectorIn(within.scopeEnd))
+                return false;
+        }
+        within.scoped = true;
+        within.rule = nullptr;
+        return at == items.size();
     }
 
     void atBlock(const Token &at, TokenSpan prelude, TokenSpan inside, const Context &context,
@@ -303,9 +377,13 @@ private:
                                            : layerNamed(context.layer, prelude);
             if (within.layer >= 0)
                 read(inside, within, depth + 1);
+        } else if (at.isKeyword("scope"_L1)) {
+            Context within = context;
+            if (scope(prelude, within))
+                read(inside, within, depth + 1);
         }
-        // @container, @scope, @starting-style, @font-face, @keyframes and the rest apply to no
-        // part of a plain page that shows its body's colors.
+        // @container, @starting-style, @font-face, @keyframes and the rest apply to no part of a
+        // plain page that shows its body's colors.
     }
 
     void statement(const Token &at, TokenSpan prelude, const Context &context)
@@ -388,11 +466,13 @@ private:
                 d.value = withoutImportant(value).first;
                 return hasVar(d.value) || isCssWideKeyword(d.value) || colorTokens(d, nullptr);
             },
-            [this](TokenSpan selector) { return Selector::parse(selector, nullptr) != nullptr; });
+            [](TokenSpan selector) { return Selector::parse(selector, nullptr) != nullptr; });
     }
 
     static Property propertyOf(QStringView name)
     {
+        if (IsKeyword(name, "color-scheme"_L1))
+            return Property::Scheme;
         if (IsKeyword(name, "color"_L1))
             return Property::Color;
         if (IsKeyword(name, "background"_L1) || IsKeyword(name, "background-color"_L1))
@@ -502,7 +582,7 @@ private:
                 continue;
             }
             if (t.is(TokenType::Ident)) {
-                if (const std::optional<QString> system = systemColor(t)) {
+                if (const std::optional<QString> system = systemColor(t, m_dark)) {
                     const TokenSpan tokens = tokensOf(*system);
                     out.insert(out.end(), tokens.begin(), tokens.end());
                     ++i;
@@ -516,7 +596,8 @@ private:
                     comma += inside[comma].span;
                 if (comma >= inside.size())
                     return false;
-                if (!pageKeywords(TrimmedTokens(inside.first(comma)), current, out, depth + 1))
+                const TokenSpan chosen = m_dark ? inside.subspan(comma + 1) : inside.first(comma);
+                if (!pageKeywords(TrimmedTokens(chosen), current, out, depth + 1))
                     return false;
                 i += t.span;
                 continue;
@@ -528,55 +609,89 @@ private:
         return true;
     }
 
-    // The system colors as Chromium shows them in the light scheme.
-    static std::optional<QString> systemColor(const Token &t)
+    // The system colors as Chromium shows them, in the light scheme and in the dark one.
+    static std::optional<QString> systemColor(const Token &t, bool dark)
     {
-        static const std::pair<QLatin1StringView, QLatin1StringView> colors[] = {
-            {"canvas"_L1, "#FFFFFF"_L1},
-            {"canvastext"_L1, "#000000"_L1},
-            {"accentcolor"_L1, "#0075FF"_L1},
-            {"accentcolortext"_L1, "#FFFFFF"_L1},
-            {"activetext"_L1, "#FF0000"_L1},
-            {"buttonborder"_L1, "#000000"_L1},
-            {"buttonface"_L1, "#EFEFEF"_L1},
-            {"buttontext"_L1, "#000000"_L1},
-            {"field"_L1, "#FFFFFF"_L1},
-            {"fieldtext"_L1, "#000000"_L1},
-            {"graytext"_L1, "#808080"_L1},
-            {"highlight"_L1, "rgba(0, 65, 198, 0.8)"_L1},
-            {"highlighttext"_L1, "#FFFFFF"_L1},
-            {"linktext"_L1, "#0000EE"_L1},
-            {"mark"_L1, "#FFFF00"_L1},
-            {"marktext"_L1, "#000000"_L1},
-            {"selecteditem"_L1, "#1967D2"_L1},
-            {"selecteditemtext"_L1, "#FFFFFF"_L1},
-            {"visitedtext"_L1, "#551A8B"_L1},
-            {"activeborder"_L1, "#000000"_L1},
-            {"activecaption"_L1, "#FFFFFF"_L1},
-            {"appworkspace"_L1, "#FFFFFF"_L1},
-            {"background"_L1, "#FFFFFF"_L1},
-            {"buttonhighlight"_L1, "#EFEFEF"_L1},
-            {"buttonshadow"_L1, "#EFEFEF"_L1},
-            {"captiontext"_L1, "#000000"_L1},
-            {"inactiveborder"_L1, "#000000"_L1},
-            {"inactivecaption"_L1, "#FFFFFF"_L1},
-            {"inactivecaptiontext"_L1, "#808080"_L1},
-            {"infobackground"_L1, "#FFFFFF"_L1},
-            {"infotext"_L1, "#000000"_L1},
-            {"menu"_L1, "#FFFFFF"_L1},
-            {"menutext"_L1, "#000000"_L1},
-            {"scrollbar"_L1, "#FFFFFF"_L1},
-            {"threeddarkshadow"_L1, "#000000"_L1},
-            {"threedface"_L1, "#EFEFEF"_L1},
-            {"threedhighlight"_L1, "#000000"_L1},
-            {"threedlightshadow"_L1, "#000000"_L1},
-            {"threedshadow"_L1, "#000000"_L1},
-            {"window"_L1, "#FFFFFF"_L1},
-            {"windowframe"_L1, "#000000"_L1},
-            {"windowtext"_L1, "#000000"_L1}};
-        for (const auto &[name, color] : colors)
-            if (t.isKeyword(name))
-                return QString(color);
+        struct System
+        {
+            QLatin1StringView name, light, dark;
+        };
+        static const System colors[] = {
+            {"canvas"_L1, "#FFFFFF"_L1, "#121212"_L1},
+            {"canvastext"_L1, "#000000"_L1, "#FFFFFF"_L1},
+            {"accentcolor"_L1, "#0075FF"_L1, "#0075FF"_L1},
+            {"accentcolortext"_L1, "#FFFFFF"_L1, "#FFFFFF"_L1},
+            {"activetext"_L1, "#FF0000"_L1, "#FF0000"_L1},
+            {"buttonborder"_L1, "#000000"_L1, "#FFFFFF"_L1},
+            {"buttonface"_L1, "#EFEFEF"_L1, "#6B6B6B"_L1},
+            {"buttontext"_L1, "#000000"_L1, "#FFFFFF"_L1},
+            {"field"_L1, "#FFFFFF"_L1, "#3B3B3B"_L1},
+            {"fieldtext"_L1, "#000000"_L1, "#FFFFFF"_L1},
+            {"graytext"_L1, "#808080"_L1, "#808080"_L1},
+            {"highlight"_L1, "rgba(0, 65, 198, 0.8)"_L1, "rgba(0, 65, 198, 0.8)"_L1},
+            {"highlighttext"_L1, "#FFFFFF"_L1, "#FFFFFF"_L1},
+            {"linktext"_L1, "#0000EE"_L1, "#9E9EFF"_L1},
+            {"mark"_L1, "#FFFF00"_L1, "#FFFF00"_L1},
+            {"marktext"_L1, "#000000"_L1, "#000000"_L1},
+            {"selecteditem"_L1, "#1967D2"_L1, "#99C8FF"_L1},
+            {"selecteditemtext"_L1, "#FFFFFF"_L1, "#3B3B3B"_L1},
+            {"visitedtext"_L1, "#551A8B"_L1, "#D0ADF0"_L1},
+            {"activeborder"_L1, "#000000"_L1, "#FFFFFF"_L1},
+            {"activecaption"_L1, "#FFFFFF"_L1, "#121212"_L1},
+            {"appworkspace"_L1, "#FFFFFF"_L1, "#121212"_L1},
+            {"background"_L1, "#FFFFFF"_L1, "#121212"_L1},
+            {"buttonhighlight"_L1, "#EFEFEF"_L1, "#6B6B6B"_L1},
+            {"buttonshadow"_L1, "#EFEFEF"_L1, "#6B6B6B"_L1},
+            {"captiontext"_L1, "#000000"_L1, "#FFFFFF"_L1},
+            {"inactiveborder"_L1, "#000000"_L1, "#FFFFFF"_L1},
+            {"inactivecaption"_L1, "#FFFFFF"_L1, "#121212"_L1},
+            {"inactivecaptiontext"_L1, "#808080"_L1, "#808080"_L1},
+            {"infobackground"_L1, "#FFFFFF"_L1, "#121212"_L1},
+            {"infotext"_L1, "#000000"_L1, "#FFFFFF"_L1},
+            {"menu"_L1, "#FFFFFF"_L1, "#121212"_L1},
+            {"menutext"_L1, "#000000"_L1, "#FFFFFF"_L1},
+            {"scrollbar"_L1, "#FFFFFF"_L1, "#121212"_L1},
+            {"threeddarkshadow"_L1, "#000000"_L1, "#FFFFFF"_L1},
+            {"threedface"_L1, "#EFEFEF"_L1, "#6B6B6B"_L1},
+            {"threedhighlight"_L1, "#000000"_L1, "#FFFFFF"_L1},
+            {"threedlightshadow"_L1, "#000000"_L1, "#FFFFFF"_L1},
+            {"threedshadow"_L1, "#000000"_L1, "#FFFFFF"_L1},
+            {"window"_L1, "#FFFFFF"_L1, "#121212"_L1},
+            {"windowframe"_L1, "#000000"_L1, "#FFFFFF"_L1},
+            {"windowtext"_L1, "#000000"_L1, "#FFFFFF"_L1},
+        };
+        for (const System &color : colors)
+            if (t.isKeyword(color.name))
+                return QString(dark ? color.dark : color.light);
+        return std::nullopt;
+    }
+
+    enum class Scheme { Normal, Light, Dark };
+
+    // The color-scheme an element declares; nothing where it inherits its parent's. Dark where it
+    // lists dark and not light: a page in the light scheme takes light where both are offered.
+    std::optional<Scheme> schemeOf(Target target)
+    {
+        for (const Declared *d : candidates(target, Property::Scheme)) {
+            if (isCssWideKeyword(d->value, "initial"_L1))
+                return Scheme::Normal;
+            if (isCssWideKeyword(d->value, "revert-layer"_L1))
+                continue;
+            if (isCssWideKeyword(d->value))
+                return std::nullopt;
+            bool light = false, dark = false, valid = !d->value.empty();
+            for (const TokenSpan item : ComponentValues(d->value)) {
+                if (item.size() != 1 || !item[0].is(TokenType::Ident))
+                    valid = false;
+                else if (item[0].isKeyword("light"_L1))
+                    light = true;
+                else if (item[0].isKeyword("dark"_L1))
+                    dark = true;
+            }
+            if (!valid)
+                continue;
+            return dark && !light ? Scheme::Dark : light ? Scheme::Light : Scheme::Normal;
+        }
         return std::nullopt;
     }
 
@@ -795,7 +910,8 @@ private:
                      const Computed *current)
     {
         const bool isColor = property == Property::Color;
-        const Computed &initial = isColor ? m_black : m_transparent;
+        m_dark = m_darkScheme[target];
+        const Computed &initial = isColor ? (m_dark ? m_white : m_black) : m_transparent;
         const auto fromParent = [&] {
             Computed result = inherited;
             result.inherited = target == Body && !result.from.isEmpty();
@@ -866,10 +982,22 @@ private:
     qsizetype m_work = 0;
     qsizetype m_matchBudget = matchBudget;
     int m_imports = 0;
+    // The scheme of the element whose colors are being worked out, and of each.
+    bool m_dark = false;
+    std::array<bool, 2> m_darkScheme{};
     Computed m_black = defaultColor(u"#000000"_s);
+    Computed m_white = defaultColor(u"#FFFFFF"_s);
     Computed m_transparent = defaultColor(u"transparent"_s);
 };
 } // namespace
+
+void AddStyleSheet(PageSource &page, const QString &text, const Element *owner)
+{
+    StyleSheetText &sheet = page.styleSheets.emplace_back();
+    sheet.owner = owner;
+    sheet.text = PreprocessedCss(text).value_or(text);
+    sheet.tokens = Tokenize(sheet.text);
+}
 
 PageColors ReadPage(const PageSource &source)
 {

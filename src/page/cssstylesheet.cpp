@@ -544,8 +544,14 @@ bool isPage(TokenSpan tokens, int depth = 0)
 PageColors ReadPageColors(const QString &input)
 {
     // Blanks and control characters come off the ends before U+0000 becomes a character.
-    const QString text = PreprocessedCss(trimPasted(input));
-    QStringView trimmed = text;
+    QStringView trimmed = trimPasted(input);
+    // The text that the tokens point into: the one given, or the one that preprocessing or a
+    // no-break space made.
+    QString owner = input;
+    if (std::optional<QString> preprocessed = PreprocessedCss(trimmed)) {
+        owner = *preprocessed;
+        trimmed = owner;
+    }
     if (IsHtmlDocument(trimmed))
         return ReadPage(ReadHtmlPage(trimmed.toString()));
     // A color copied from JSON or code comes in one pair of quotes.
@@ -553,19 +559,19 @@ PageColors ReadPageColors(const QString &input)
         trimmed.back() == trimmed.front())
         trimmed = trimPasted(trimmed.sliced(1, trimmed.size() - 2));
     // A no-break space, as copied from a web page, is a blank like any other.
-    QString blanked;
     if (trimmed.contains(u'\u00A0')) {
-        blanked = trimmed.toString();
+        QString blanked = trimmed.toString();
         blanked.replace(u'\u00A0', u' ');
-        trimmed = blanked;
+        owner = blanked;
+        trimmed = owner;
     }
-    const Tokens tokens = Tokenize(trimmed);
+    Tokens tokens = Tokenize(trimmed);
     if (!tokens.balanced)
         NotAColor(trimmed);
     const TokenSpan all = TrimmedTokens(tokens.list);
     if (isStyleSheet(all) && isPage(all)) {
         PageSource page;
-        page.styleSheets.push_back(trimmed.toString());
+        page.styleSheets.push_back({owner, std::move(tokens)});
         return ReadPage(page);
     }
     if (isStyleSheet(all))

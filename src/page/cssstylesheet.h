@@ -32,6 +32,8 @@ struct PageColors
     // over the root's, with what the verdict says of the page.
     bool page = false;
     std::optional<PastedColor> rootBackground;
+    // White, or dark where the page asks for the dark color scheme alone.
+    RGBComponents canvas{255, 255, 255};
     QStringList notes;
     friend bool operator==(const PageColors &, const PageColors &) = default;
 };

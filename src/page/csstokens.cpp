@@ -1,5 +1,6 @@
 #include "csstokens.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -430,8 +431,11 @@ bool IsKeyword(QStringView text, QLatin1StringView lowerCase)
     return true;
 }
 
-QString PreprocessedCss(QStringView text)
+std::optional<QString> PreprocessedCss(QStringView text)
 {
+    if (std::none_of(text.begin(), text.end(),
+                     [](QChar c) { return c == u'\r' || c == u'\f' || c == u'\0'; }))
+        return std::nullopt;
     QString result;
     result.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {

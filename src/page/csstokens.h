@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -71,8 +72,8 @@ struct Tokens
 };
 
 // The text as CSS reads it: a CR LF pair, a lone CR and a form feed each one newline, U+0000 the
-// replacement character.
-QString PreprocessedCss(QStringView text);
+// replacement character. Nothing where the text is so already.
+std::optional<QString> PreprocessedCss(QStringView text);
 
 // The tokens of a text, which must outlive them.
 Tokens Tokenize(QStringView text);

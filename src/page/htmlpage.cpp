@@ -85,9 +85,18 @@ private:
         if (e.tag == GUMBO_TAG_HTML && !parent)
             page.rootStyle = attributeOf(e, "style");
         if (e.tag == GUMBO_TAG_STYLE)
-            style(e);
+            style(e, parent);
         if (e.tag == GUMBO_TAG_LINK && isStyleSheetLink(e))
             ++page.linkedStyleSheets;
+        if (e.tag == GUMBO_TAG_META && !m_sawSchemes &&
+            attributeOf(e, "name").trimmed().compare(u"color-scheme", Qt::CaseInsensitive) == 0) {
+            m_sawSchemes = true;
+            const QStringList schemes =
+                attributeOf(e, "content")
+                    .toLower()
+                    .split(QRegularExpression(u"[ \\t\\n\\f\\r]+"_s), Qt::SkipEmptyParts);
+            page.darkSchemeOnly = schemes.contains(u"dark"_s) && !schemes.contains(u"light"_s);
+        }
         // With scripting on, as in a browser, what <noscript> holds is text.
         if (e.tag == GUMBO_TAG_NOSCRIPT)
             return;
@@ -117,7 +126,7 @@ private:
         return rel.contains(u"stylesheet"_s);
     }
 
-    void style(const GumboElement &e)
+    void style(const GumboElement &e, const Element *parent)
     {
         const QString type = attributeOf(e, "type").trimmed();
         if (!type.isEmpty() && type.compare(u"text/css", Qt::CaseInsensitive) != 0)
@@ -135,8 +144,10 @@ private:
                 child->type == GUMBO_NODE_CDATA)
                 text += fromUtf8(child->v.text.text);
         }
-        page.styleSheets.push_back(PreprocessedCss(text));
+        AddStyleSheet(page, text, parent);
     }
+
+    bool m_sawSchemes = false;
 };
 
 bool startsTag(QStringView text, qsizetype at, QLatin1StringView name)

@@ -40,7 +40,7 @@ PaintedColors PaintPageColors(const PageColors &colors, bool backgroundChosen,
     PaintedColors result;
     if (colors.page && colors.rootBackground && background) {
         // The root's background is painted on the canvas, and the body's over it.
-        const NotedColor root = painted(*colors.rootBackground, CanvasColor, true);
+        const NotedColor root = painted(*colors.rootBackground, colors.canvas, true);
         result.background = painted(*background, root.color, true);
         result.background->notes = root.notes + result.background->notes;
     } else if (background) {

@@ -170,6 +170,7 @@ struct SelectorMatcher
     const PageTree &tree;
     const Selector *nestingContext;
     qsizetype &budget;
+    const Element *scope;
 
     static Specificity specificityOf(const std::vector<SimpleSelector> &compound,
                                      const Selector *parent)
@@ -294,8 +295,8 @@ struct SelectorMatcher
             return false;
         case SimpleSelector::Nesting:
             if (!nestingContext || !nestingContext->m_parent)
-                return &e == tree.root;
-            return SelectorMatcher{tree, nestingContext->m_parent.get(), budget}.anyOf(
+                return &e == scope;
+            return SelectorMatcher{tree, nestingContext->m_parent.get(), budget, scope}.anyOf(
                 *nestingContext->m_parent->m_list, e);
         case SimpleSelector::Attribute:
             return attribute(s, e);
@@ -341,8 +342,10 @@ struct SelectorMatcher
             return !anyOf(*s.argument, e);
         if (name == u"has")
             return has(*s.argument, e);
-        if (name == u"root" || name == u"scope")
+        if (name == u"root")
             return &e == tree.root;
+        if (name == u"scope")
+            return &e == scope;
         if (name == u"empty")
             return e.empty;
         if (oneOf(alwaysMatching, name))
@@ -798,9 +801,9 @@ std::shared_ptr<const Selector> Selector::parse(TokenSpan prelude,
 }
 
 std::optional<Specificity> Selector::match(const Element &element, const PageTree &tree,
-                                           qsizetype &budget) const
+                                           qsizetype &budget, const Element *scope) const
 {
-    SelectorMatcher matcher{tree, this, budget};
+    SelectorMatcher matcher{tree, this, budget, scope ? scope : tree.root};
     std::optional<Specificity> best;
     for (const ComplexSelector &complex : m_list->complexes)
         if (matcher.complex(complex, element))

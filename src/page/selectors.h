@@ -74,9 +74,10 @@ public:
     static std::shared_ptr<const Selector> parse(TokenSpan prelude,
                                                  std::shared_ptr<const Selector> parent);
     // The specificity of the most specific selector of the list that matches the element; nothing
-    // where none does. Work on :has() counts against the budget given.
+    // where none does. :scope is the scope given, else the root. Work on :has() counts against the
+    // budget given.
     std::optional<Specificity> match(const Element &element, const PageTree &tree,
-                                     qsizetype &budget) const;
+                                     qsizetype &budget, const Element *scope = nullptr) const;
     ~Selector();
 
 private:

@@ -6,8 +6,8 @@
 // A style sheet is shown as the only author style sheet of <html><body><p>Text</p></body></html>
 // (it goes in a <style> in the head), an HTML document as it is, in a window of 1280 by 800 CSS
 // pixels, on a screen, in the light color scheme. The answers are the body's computed color and
-// the backgrounds of the root and the body, as computed, and as painted on a canvas: the white
-// canvas, the root's background over it, the body's over that, which is the background behind the
+// the backgrounds of the root and the body, as computed, and as painted on a canvas: the page's
+// canvas (white, unless the page asks for a dark color scheme only), the root's background over it, the body's over that, which is the background behind the
 // body's text; the text color painted over that background.
 import { chromium } from 'playwright-core';
 import { readFileSync, writeFileSync, existsSync } from 'node:fs';
@@ -57,13 +57,19 @@ const context = await browser.newContext({
   reducedMotion: 'no-preference', forcedColors: 'none',
 });
 const page = await context.newPage();
-// Nothing is fetched: a linked style sheet is not read.
-await page.route('**/*', route => route.abort());
+// Each page is loaded afresh, as a document of its own from an address of its own; nothing else is
+// fetched, so a linked style sheet is not read.
+let current = '';
+await page.route('**/*', route => route.request().url() === 'http://page.test/'
+  ? route.fulfill({ status: 200, contentType: 'text/html; charset=utf-8', body: current })
+  : route.abort());
 const version = browser.version();
 
 const rows = [];
 for (const { name, html } of corpus) {
-  await page.setContent(html, { waitUntil: 'load' });
+  current = html;
+  await page.goto('about:blank');
+  await page.goto('http://page.test/', { waitUntil: 'load' });
   const answer = await page.evaluate(() => {
     const html = document.documentElement, body = document.body;
     const canvas = document.createElement('canvas');
@@ -79,7 +85,13 @@ for (const { name, html } of corpus) {
     const root = getComputedStyle(html).backgroundColor;
     const own = getComputedStyle(body).backgroundColor;
     const color = getComputedStyle(body).color;
-    paint('#FFFFFF');
+    // The canvas is Canvas in the root's color scheme: white, unless the page asks for dark only.
+    const probe = document.createElement('div');
+    probe.style.cssText = 'all: initial; background-color: Canvas; color-scheme: inherit';
+    html.appendChild(probe);
+    const canvasColor = getComputedStyle(probe).backgroundColor;
+    probe.remove();
+    paint(canvasColor);
     paint(root);
     paint(own);
     const background = code();
