@@ -132,7 +132,7 @@ int main(int argc, char **argv)
     }
 
     // The framework style sheets that the page tests read, as pages, in milliseconds per MB.
-    std::printf("Reading framework style sheets as pages (best of 5 rounds):\n");
+    std::printf("Reading framework style sheets as pages (the best and the first of 5 rounds):\n");
     QFile list(QStringLiteral(TINTOR_PAGES_DIR "/frameworks.txt"));
     if (list.open(QIODevice::ReadOnly)) {
         for (const QString &line : QString::fromUtf8(list.readAll()).split(u'\n')) {
@@ -146,7 +146,7 @@ int main(int argc, char **argv)
                 continue;
             }
             const QString text = QString::fromUtf8(sheet.readAll());
-            double best = 1e9;
+            double best = 1e9, first = 0;
             QString answer;
             for (int round = 0; round < 5; ++round) {
                 QElapsedTimer clock;
@@ -163,12 +163,16 @@ int main(int argc, char **argv)
                 } catch (const Exception &refusal) {
                     answer = u"refused: "_s + refusal.message();
                 }
-                best = std::min(best, double(clock.nsecsElapsed()) / 1e6);
+                const double elapsed = double(clock.nsecsElapsed()) / 1e6;
+                first = round == 0 ? elapsed : first;
+                best = std::min(best, elapsed);
             }
             const double megabytes = double(sheet.size()) / (1024.0 * 1024.0);
-            std::printf("  %-28s %8.1f KB %9.2f ms %8.1f ms per MB (goal: under 50)  %s\n",
-                        qPrintable(fields[0]), megabytes * 1024, best, best / megabytes,
-                        qPrintable(answer));
+            std::printf(
+                "  %-22s %7.1f KB  best %7.2f ms, %5.1f ms per MB; first %7.2f ms, %5.1f ms "
+                "per MB (goal: under 50)  %s\n",
+                qPrintable(fields[0]), megabytes * 1024, best, best / megabytes, first,
+                first / megabytes, qPrintable(answer));
         }
     }
 

@@ -1,8 +1,37 @@
 #include "csstokens.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <optional>
 #include <string_view>
+#include <sys/mman.h>
+
+namespace {
+constexpr std::size_t hugePage = 2 * 1024 * 1024;
+} // namespace
+
+void *TokenMemory::allocate(std::size_t bytes)
+{
+    if (bytes < hugePage)
+        return ::operator new(bytes);
+    const std::size_t rounded = (bytes + hugePage - 1) / hugePage * hugePage;
+    void *memory = std::aligned_alloc(hugePage, rounded);
+    if (!memory)
+        throw std::bad_alloc();
+    // Where the system offers huge pages on request, a block of them is ready at its first touch,
+    // rather than a page fault for every 4 KB.
+    madvise(memory, rounded, MADV_HUGEPAGE);
+    return memory;
+}
+
+void TokenMemory::deallocate(void *memory, std::size_t bytes)
+{
+    if (bytes < hugePage)
+        ::operator delete(memory);
+    else
+        std::free(memory);
+}
 
 namespace {
 bool isNewline(QChar c)
@@ -51,7 +80,7 @@ class BlockPairs
 {
 public:
     // The token at the index has just come.
-    void add(std::vector<Token> &tokens, qsizetype index)
+    void add(std::span<Token> tokens, qsizetype index)
     {
         Token &token = tokens[index];
         token.span = 1;
@@ -69,7 +98,7 @@ public:
     }
 
     // Blocks left open run to the end. Whether every block was closed by its own bracket.
-    bool finish(std::vector<Token> &tokens)
+    bool finish(std::span<Token> tokens)
     {
         for (const auto &[left, closer] : m_open)
             tokens[left].span = qsizetype(tokens.size()) - left;

@@ -62,9 +62,30 @@ struct Token
 
 using TokenSpan = std::span<const Token>;
 
+// The tokens of a long text take tens of megabytes, in blocks of huge pages where the system offers
+// them.
+struct TokenMemory
+{
+    static void *allocate(std::size_t bytes);
+    static void deallocate(void *memory, std::size_t bytes);
+};
+
+template <typename T>
+struct TokenAllocator
+{
+    using value_type = T;
+    TokenAllocator() = default;
+    template <typename U>
+    TokenAllocator(const TokenAllocator<U> &)
+    {}
+    T *allocate(std::size_t n) { return static_cast<T *>(TokenMemory::allocate(n * sizeof(T))); }
+    void deallocate(T *p, std::size_t n) { TokenMemory::deallocate(p, n * sizeof(T)); }
+    friend bool operator==(const TokenAllocator &, const TokenAllocator &) = default;
+};
+
 struct Tokens
 {
-    std::vector<Token> list;
+    std::vector<Token, TokenAllocator<Token>> list;
     // Every block closed by its own bracket, no bracket closing none, no comment left open.
     bool balanced = true;
     // The values that escapes made, which the tokens' views point into.
