@@ -176,6 +176,32 @@ int main(int argc, char **argv)
         }
     }
 
+    // A page's HTML, read by Gumbo: Bootstrap's style sheet in a <style>, and 40,000 cards.
+    QFile bootstrap(QStringLiteral(TINTOR_PAGES_DIR
+                                   "/frameworks/node_modules/bootstrap/dist/css/bootstrap.css"));
+    if (bootstrap.open(QIODevice::ReadOnly)) {
+        QString html = u"<!DOCTYPE html><html lang=\"en\"><head><style>"_s +
+                       QString::fromUtf8(bootstrap.readAll()) +
+                       u"</style></head><body class=\"bg-light\">"_s;
+        for (int i = 0; i < 40'000; ++i)
+            html += u"<div class=\"card m-2\"><p class=\"text-muted\">Item %1 with <a "
+                    "href=\"#x%1\">a link</a> and <b>bold</b> text.</p></div>\n"_s.arg(i);
+        html += u"</body></html>"_s;
+        double best = 1e9, first = 0;
+        for (int round = 0; round < 5; ++round) {
+            QElapsedTimer clock;
+            clock.start();
+            PaintPageColors(ReadPageColors(html), true, CanvasColor);
+            const double elapsed = double(clock.nsecsElapsed()) / 1e6;
+            first = round == 0 ? elapsed : first;
+            best = std::min(best, elapsed);
+        }
+        const double megabytes = double(html.toUtf8().size()) / (1024.0 * 1024.0);
+        std::printf("An HTML page of %.1f MB (Bootstrap in a <style>, 40,000 cards): best %.1f ms, "
+                    "%.1f ms per MB; first %.1f ms, %.1f ms per MB (goal: under 50 per MB)\n",
+                    megabytes, best, best / megabytes, first, first / megabytes);
+    }
+
     // A drag reads its data as it enters and again as it drops, and Ctrl+V in a field asks
     // whether the clipboard holds a color before it applies it: the same text, read once.
     QMimeData data;

@@ -237,6 +237,13 @@ void tst_pages::theVerdictSaysWhereColorsCameFrom()
     QVERIFY2(painted.background->notes.contains(u"No rule sets a background: the canvas, white."_s),
              qPrintable(painted.background->notes.join(u'|')));
 
+    // A selector written on several lines is quoted on one.
+    shown(u":where(:root),\n:where(:host) {\n  color:\n    #333;\n}\n.a{}"_s, &painted);
+    QVERIFY2(
+        painted.text->notes.contains(u"The text color comes from :where(:root), :where(:host) { "
+                                     "color: #333 }, which the body inherits."_s),
+        qPrintable(painted.text->notes.join(u'|')));
+
     shown(
         u"<html style=\"color:#333\"><body bgcolor=\"#fafafa\"><link rel=stylesheet href=a.css>"_s,
         &painted);

@@ -898,10 +898,11 @@ private:
     {
         if (d.tier == Hint)
             return d.where;
-        const QString written = QuotedInput(d.written);
+        // On one line of the verdict, however the style sheet breaks its lines.
+        const QString written = QuotedInput(d.written.toString().simplified());
         if (d.where.startsWith(u"the "))
             return u"%1, %2"_s.arg(d.where, written);
-        return u"%1 { %2 }"_s.arg(QuotedInput(d.where), written);
+        return u"%1 { %2 }"_s.arg(QuotedInput(d.where.simplified()), written);
     }
 
     // The computed color of a property on an element: inherited is the parent's (for the root,

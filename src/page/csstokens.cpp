@@ -11,7 +11,7 @@ namespace {
 constexpr std::size_t hugePage = 2 * 1024 * 1024;
 } // namespace
 
-void *TokenMemory::allocate(std::size_t bytes)
+void *LargeMemory::allocate(std::size_t bytes)
 {
     if (bytes < hugePage)
         return ::operator new(bytes);
@@ -25,7 +25,7 @@ void *TokenMemory::allocate(std::size_t bytes)
     return memory;
 }
 
-void TokenMemory::deallocate(void *memory, std::size_t bytes)
+void LargeMemory::deallocate(void *memory, std::size_t bytes)
 {
     if (bytes < hugePage)
         ::operator delete(memory);

@@ -62,9 +62,9 @@ struct Token
 
 using TokenSpan = std::span<const Token>;
 
-// The tokens of a long text take tens of megabytes, in blocks of huge pages where the system offers
-// them.
-struct TokenMemory
+// Memory for what a long text makes, tens of megabytes of tokens or of parsed HTML: large blocks
+// are of huge pages where the system offers them.
+struct LargeMemory
 {
     static void *allocate(std::size_t bytes);
     static void deallocate(void *memory, std::size_t bytes);
@@ -78,8 +78,8 @@ struct TokenAllocator
     template <typename U>
     TokenAllocator(const TokenAllocator<U> &)
     {}
-    T *allocate(std::size_t n) { return static_cast<T *>(TokenMemory::allocate(n * sizeof(T))); }
-    void deallocate(T *p, std::size_t n) { TokenMemory::deallocate(p, n * sizeof(T)); }
+    T *allocate(std::size_t n) { return static_cast<T *>(LargeMemory::allocate(n * sizeof(T))); }
+    void deallocate(T *p, std::size_t n) { LargeMemory::deallocate(p, n * sizeof(T)); }
     friend bool operator==(const TokenAllocator &, const TokenAllocator &) = default;
 };
 

@@ -5,10 +5,11 @@
 #include "csscolor.h"
 #include "csscolornames.h"
 
-#include <QRegularExpression>
+#include <QHash>
 
+#include <cstddef>
 #include <gumbo.h>
-#include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -34,10 +35,25 @@ bool hasAttribute(const GumboElement &element, const char *name)
     return gumbo_get_attribute(&element.attributes, name) != nullptr;
 }
 
+// A class, rel or content attribute's words, split at ASCII whitespace.
+QStringList words(QString text)
+{
+    for (QChar &c : text)
+        if (isAsciiWhitespace(c.unicode()))
+            c = u' ';
+    return text.split(u' ', Qt::SkipEmptyParts);
+}
+
 QString tagName(const GumboElement &element)
 {
-    if (element.tag != GUMBO_TAG_UNKNOWN)
-        return QString::fromLatin1(gumbo_normalized_tagname(element.tag));
+    // Each known name is made once and shared by every element of that name.
+    static QHash<int, QString> known;
+    if (element.tag != GUMBO_TAG_UNKNOWN) {
+        QString &name = known[int(element.tag)];
+        if (name.isNull())
+            name = QString::fromLatin1(gumbo_normalized_tagname(element.tag));
+        return name;
+    }
     GumboStringPiece original = element.original_tag;
     gumbo_tag_from_original_text(&original);
     return QString::fromUtf8(original.data, qsizetype(original.length)).toLower();
@@ -76,8 +92,7 @@ private:
                                             fromUtf8(attribute->value));
         }
         element.id = attributeOf(e, "id");
-        element.classes = attributeOf(e, "class")
-                              .split(QRegularExpression(u"[ \\t\\n\\f\\r]+"_s), Qt::SkipEmptyParts);
+        element.classes = words(attributeOf(e, "class"));
         if (!parent)
             page.tree.root = &element;
         if (e.tag == GUMBO_TAG_BODY && parent == page.tree.root && !page.tree.body)
@@ -91,10 +106,7 @@ private:
         if (e.tag == GUMBO_TAG_META && !m_sawSchemes &&
             attributeOf(e, "name").trimmed().compare(u"color-scheme", Qt::CaseInsensitive) == 0) {
             m_sawSchemes = true;
-            const QStringList schemes =
-                attributeOf(e, "content")
-                    .toLower()
-                    .split(QRegularExpression(u"[ \\t\\n\\f\\r]+"_s), Qt::SkipEmptyParts);
+            const QStringList schemes = words(attributeOf(e, "content").toLower());
             page.darkSchemeOnly = schemes.contains(u"dark"_s) && !schemes.contains(u"light"_s);
         }
         // With scripting on, as in a browser, what <noscript> holds is text.
@@ -121,8 +133,7 @@ private:
 
     static bool isStyleSheetLink(const GumboElement &e)
     {
-        const QStringList rel = attributeOf(e, "rel").toLower().split(
-            QRegularExpression(u"[ \\t\\n\\f\\r]+"_s), Qt::SkipEmptyParts);
+        const QStringList rel = words(attributeOf(e, "rel").toLower());
         return rel.contains(u"stylesheet"_s);
     }
 
@@ -150,6 +161,43 @@ private:
     bool m_sawSchemes = false;
 };
 
+// Gumbo allocates every node, attribute and piece of text on its own. From one arena that grows
+// in large blocks and is freed at once, parsing costs a fraction of what the system allocator
+// costs.
+class Arena
+{
+public:
+    Arena() = default;
+    Arena(const Arena &) = delete;
+    Arena &operator=(const Arena &) = delete;
+    ~Arena()
+    {
+        for (const auto &[block, size] : m_blocks)
+            LargeMemory::deallocate(block, size);
+    }
+
+    void *allocate(std::size_t size)
+    {
+        size = (size + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+        if (size > m_left) {
+            const std::size_t block = std::max(size, blockSize);
+            m_next = static_cast<char *>(LargeMemory::allocate(block));
+            m_blocks.emplace_back(m_next, block);
+            m_left = block;
+        }
+        void *memory = m_next;
+        m_next += size;
+        m_left -= size;
+        return memory;
+    }
+
+private:
+    static constexpr std::size_t blockSize = 4 * 1024 * 1024;
+    std::vector<std::pair<void *, std::size_t>> m_blocks;
+    char *m_next = nullptr;
+    std::size_t m_left = 0;
+};
+
 bool startsTag(QStringView text, qsizetype at, QLatin1StringView name)
 {
     if (text.size() < at + 1 + name.size() ||
@@ -175,11 +223,17 @@ bool IsHtmlDocument(QStringView text)
 PageSource ReadHtmlPage(const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
+    Arena arena;
     GumboOptions options = kGumboDefaultOptions;
     options.max_errors = 0;
-    std::unique_ptr<GumboOutput, void (*)(GumboOutput *)> output(
-        gumbo_parse_with_options(&options, utf8.constData(), std::size_t(utf8.size())),
-        [](GumboOutput *o) { gumbo_destroy_output(&kGumboDefaultOptions, o); });
+    options.userdata = &arena;
+    options.allocator = [](void *arena, std::size_t size) {
+        return static_cast<Arena *>(arena)->allocate(size);
+    };
+    options.deallocator = [](void *, void *) {};
+    // The arena frees the whole tree at once.
+    const GumboOutput *output =
+        gumbo_parse_with_options(&options, utf8.constData(), std::size_t(utf8.size()));
     if (!output)
         throw Exception(u"The page could not be read as HTML."_s);
     Reader reader;
