@@ -227,8 +227,8 @@ PageSource ReadHtmlPage(const QString &text)
     GumboOptions options = kGumboDefaultOptions;
     options.max_errors = 0;
     options.userdata = &arena;
-    options.allocator = [](void *arena, std::size_t size) {
-        return static_cast<Arena *>(arena)->allocate(size);
+    options.allocator = [](void *userdata, std::size_t size) {
+        return static_cast<Arena *>(userdata)->allocate(size);
     };
     options.deallocator = [](void *, void *) {};
     // The arena frees the whole tree at once.
