@@ -543,8 +543,13 @@ class ColorsInAndOutTest(Window, unittest.TestCase):
             stylesheet = sheet.read()
         page = ('<!DOCTYPE html>\r\n<html><head><title>Hi</title></head>\r\n'
                 '<body bgcolor="#336699" text="#FFCC00"><p>Hi</p></body></html>')
-        for text, shown in ((stylesheet, ((255, 255, 255), "#FFFFFF", "#212529")),
-                            (page, ((51, 102, 153), "#336699", "#FFCC00"))):
+        preview = self.tintor.find("Preview")
+        # Both colors, whichever is chosen: the bars show the background, then the text color.
+        for text, shown, note in (
+                (stylesheet, ((255, 255, 255), "#FFFFFF", "#212529"),
+                 "The text color comes from body { color: var(--bs-body-color) }."),
+                (page, ((255, 204, 0), "#336699", "#FFCC00"),
+                 'The background comes from <body bgcolor="#336699">.')):
             positions, background, text_color = shown
             offer = desktop.offer_clipboard(text)
             try:
@@ -552,8 +557,13 @@ class ColorsInAndOutTest(Window, unittest.TestCase):
                 self.assert_shows(positions, tuple(map(str, positions)), background, text_color)
             finally:
                 end_process(offer)
+            # A screen reader hears where the colors came from.
+            wait_for(lambda: note in preview.description.split("\n"), f"the verdict saying {note}")
             self.tintor.keys("ctrl+z")
-            self.assert_shows((0, 0, 0), ("0", "0", "0"), "#000000", "#FFFFFF")
+            self.assert_shows((0, 0, 0) if background == "#FFFFFF" else (255, 255, 255),
+                              ("0", "0", "0") if background == "#FFFFFF" else ("255",) * 3,
+                              "#000000", "#FFFFFF")
+            self.tintor.click(TEXT_COLOR)
 
     def test_an_html_page_dragged_from_an_editor_sets_both_colors(self):
         t = self.tintor
