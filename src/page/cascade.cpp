@@ -70,24 +70,6 @@ bool hasVar(TokenSpan value)
     });
 }
 
-// The value without "!important", and whether it had it.
-std::pair<TokenSpan, bool> withoutImportant(TokenSpan value)
-{
-    value = TrimmedTokens(value);
-    if (value.empty() || !value.back().is(TokenType::Ident) ||
-        !value.back().isKeyword("important"_L1))
-        return {value, false};
-    const TokenSpan before = TrimmedTokens(value.first(value.size() - 1));
-    if (before.empty() || !before.back().isDelim(u'!'))
-        return {value, false};
-    return {TrimmedTokens(before.first(before.size() - 1)), true};
-}
-
-bool isCustomName(QStringView name)
-{
-    return name.size() >= 2 && name[0] == u'-' && name[1] == u'-';
-}
-
 // A color a computed value has: what a screen shows of it and the tokens it was written as, with
 // variables put in, for currentColor inside another color.
 struct Computed
@@ -251,41 +233,17 @@ private:
     {
         if (depth > deepest)
             throw Exception(u"The page nests its rules more than %1 deep."_s.arg(deepest));
-        const bool inRule = context.rule != nullptr;
-        for (std::size_t i = 0; i < block.size();) {
-            const Token &first = block[i];
-            if (first.is(TokenType::Whitespace) || first.is(TokenType::Semicolon) ||
-                first.is(TokenType::Cdo) || first.is(TokenType::Cdc)) {
-                ++i;
-                continue;
-            }
+        for (const BlockItem &item : ItemsOf(block, context.rule != nullptr)) {
+            const Token &first = item.prelude.front();
             const bool atRule = first.is(TokenType::AtKeyword);
-            const bool custom = inRule && first.is(TokenType::Ident) && isCustomName(first.value);
-            std::size_t end = i;
-            while (end < block.size()) {
-                const Token &t = block[end];
-                if (t.is(TokenType::Semicolon) && (inRule || atRule))
-                    break;
-                if (t.is(TokenType::OpenCurly) && !custom)
-                    break;
-                end += t.span;
-            }
-            end = std::min(end, block.size());
-            if (end == block.size() || block[end].is(TokenType::Semicolon)) {
-                if (atRule)
-                    statement(first, TrimmedTokens(block.subspan(i + 1, end - i - 1)), context);
-                else if (inRule)
-                    declaration(TrimmedTokens(block.subspan(i, end - i)), context);
-                i = end + 1;
-                continue;
-            }
-            const TokenSpan prelude = TrimmedTokens(block.subspan(i, end - i));
-            const TokenSpan inside = block.subspan(end + 1, block[end].span - 2);
-            if (atRule)
-                atBlock(first, TrimmedTokens(prelude.subspan(1)), inside, context, depth);
-            else
-                styleRule(prelude, inside, context, depth);
-            i = end + block[end].span;
+            if (atRule && !item.block)
+                statement(first, TrimmedTokens(item.prelude.subspan(1)), context);
+            else if (atRule)
+                atBlock(first, TrimmedTokens(item.prelude.subspan(1)), *item.block, context, depth);
+            else if (item.block)
+                styleRule(item.prelude, *item.block, context, depth);
+            else if (context.rule)
+                declaration(item.prelude, context);
         }
     }
 
@@ -389,12 +347,8 @@ private:
     void statement(const Token &at, TokenSpan prelude, const Context &context)
     {
         if (at.isKeyword("layer"_L1)) {
-            std::size_t start = 0;
-            for (std::size_t i = 0; i <= prelude.size(); ++i)
-                if (i == prelude.size() || prelude[i].is(TokenType::Comma)) {
-                    layerNamed(context.layer, TrimmedTokens(prelude.subspan(start, i - start)));
-                    start = i + 1;
-                }
+            for (const TokenSpan name : CommaSeparated(prelude))
+                layerNamed(context.layer, name);
         } else if (at.isKeyword("import"_L1)) {
             ++m_imports;
             for (std::size_t i = 0; i < prelude.size(); i += prelude[i].span)
@@ -452,7 +406,7 @@ private:
         return SupportsMatches(
             condition,
             [this](const Token &property, TokenSpan value) {
-                if (isCustomName(property.value))
+                if (IsCustomPropertyName(property.value))
                     return true;
                 const Property kind = propertyOf(property.value);
                 if (kind == Property::Custom)
@@ -463,7 +417,7 @@ private:
                 Declared d;
                 d.property = kind;
                 d.shorthand = property.isKeyword("background"_L1);
-                d.value = withoutImportant(value).first;
+                d.value = WithoutImportant(value).first;
                 return hasVar(d.value) || isCssWideKeyword(d.value) || colorTokens(d, nullptr);
             },
             [](TokenSpan selector) { return Selector::parse(selector, nullptr) != nullptr; });
@@ -488,7 +442,7 @@ private:
         if (rest.empty() || !rest[0].is(TokenType::Colon))
             return;
         const QStringView name = item[0].value;
-        const auto [value, important] = withoutImportant(rest.subspan(1));
+        const auto [value, important] = WithoutImportant(rest.subspan(1));
         Declared d;
         d.value = value;
         d.written = SourceOf(item);
@@ -496,7 +450,7 @@ private:
         d.layer = context.layer;
         d.order = m_order++;
         d.tier = Tier(context.tier + (important ? ImportantAuthor - Author : 0));
-        if (isCustomName(name)) {
+        if (IsCustomPropertyName(name)) {
             d.property = Property::Custom;
             d.custom = name;
         } else if (IsKeyword(name, "all"_L1)) {
@@ -798,7 +752,7 @@ private:
                 }
                 const TokenSpan arguments = TrimmedTokens(value.subspan(i + 1, t.span - 2));
                 if (arguments.empty() || !arguments[0].is(TokenType::Ident) ||
-                    !isCustomName(arguments[0].value))
+                    !IsCustomPropertyName(arguments[0].value))
                     return false;
                 const TokenSpan rest = TrimmedTokens(arguments.subspan(1));
                 if (!rest.empty() && !rest[0].is(TokenType::Comma))

@@ -395,17 +395,9 @@ bool MediaMatches(TokenSpan queries)
     queries = TrimmedTokens(queries);
     if (queries.empty())
         return true;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= queries.size(); ++i) {
-        if (i < queries.size() && !queries[i].is(TokenType::Comma)) {
-            i += queries[i].span - 1;
-            continue;
-        }
-        if (mediaQuery(TrimmedTokens(queries.subspan(start, i - start))) == Truth::True)
-            return true;
-        start = i + 1;
-    }
-    return false;
+    const std::vector<TokenSpan> list = CommaSeparated(queries);
+    return std::any_of(list.begin(), list.end(),
+                       [](TokenSpan query) { return mediaQuery(query) == Truth::True; });
 }
 
 bool SupportsMatches(TokenSpan condition,

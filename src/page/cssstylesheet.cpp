@@ -67,19 +67,6 @@ struct CustomProperty
 };
 using CustomProperties = std::unordered_map<std::u16string_view, CustomProperty>;
 
-// A value without the blanks around it and without "!important".
-TokenSpan withoutImportant(TokenSpan value)
-{
-    value = TrimmedTokens(value);
-    if (value.empty() || !value.back().is(TokenType::Ident) ||
-        !value.back().isKeyword("important"_L1))
-        return value;
-    const TokenSpan before = TrimmedTokens(value.first(value.size() - 1));
-    if (before.empty() || !before.back().isDelim(u'!'))
-        return value;
-    return TrimmedTokens(before.first(before.size() - 1));
-}
-
 // The at-rules whose blocks hold rules of the page; the others (@font-face, @keyframes, @page,
 // ...) set no page color, and neither do those without a block (@charset, @import, ...).
 bool holdsRules(const Token &atKeyword)
@@ -104,22 +91,12 @@ bool darkSchemeOnly(const Token &atKeyword, TokenSpan prelude)
     return ident("prefers-color-scheme"_L1) && ident("dark"_L1);
 }
 
-bool isCustomPropertyName(QStringView name)
-{
-    return name.size() >= 2 && name[0] == u'-' && name[1] == u'-';
-}
-
 // The selectors of a list, each as written, without the blanks around it.
 std::vector<QStringView> selectorsOf(TokenSpan selector)
 {
     std::vector<QStringView> parts;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= selector.size(); ++i) {
-        if (i < selector.size() && !selector[i].is(TokenType::Comma))
-            continue;
-        parts.push_back(SourceOf(TrimmedTokens(selector.subspan(start, i - start))));
-        start = i + 1;
-    }
+    for (const TokenSpan part : CommaSeparated(selector))
+        parts.push_back(SourceOf(part));
     return parts;
 }
 
@@ -177,41 +154,21 @@ public:
     {
         if (depth > deepest)
             NotAColor(m_text);
-        for (std::size_t i = 0; i < block.size();) {
-            const Token &first = block[i];
-            if (first.is(TokenType::Whitespace) || first.is(TokenType::Semicolon) ||
-                first.is(TokenType::Cdo) || first.is(TokenType::Cdc)) {
-                ++i;
-                continue;
-            }
-            // An item ends at a ";", or with a block, which a custom property's value may hold.
-            const bool customProperty = first.is(TokenType::Ident) &&
-                                        isCustomPropertyName(first.value) &&
-                                        startsDeclaration(block.subspan(i));
-            std::size_t end = i;
-            while (end < block.size() && !block[end].is(TokenType::Semicolon) &&
-                   !(block[end].is(TokenType::OpenCurly) && !customProperty))
-                end += block[end].span;
-            end = std::min(end, block.size());
-            if (end == block.size() || block[end].is(TokenType::Semicolon)) {
+        for (const BlockItem &item : ItemsOf(block, true)) {
+            const Token &first = item.prelude.front();
+            if (!item.block) {
                 if (!first.is(TokenType::AtKeyword))
-                    declaration(block.subspan(i, end - i), place);
-                i = end + 1;
-                continue;
-            }
-            const TokenSpan prelude = TrimmedTokens(block.subspan(i, end - i));
-            const TokenSpan inside = block.subspan(end + 1, block[end].span - 2);
-            if (!first.is(TokenType::AtKeyword)) {
-                read(inside, {++m_rules, prelude, place.condition}, depth + 1);
+                    declaration(item.prelude, place);
+            } else if (!first.is(TokenType::AtKeyword)) {
+                read(*item.block, {++m_rules, item.prelude, place.condition}, depth + 1);
             } else if (holdsRules(first)) {
                 // The rules in it are the page's rules; declarations in it belong to the rule
                 // around it.
                 Place within = place;
-                if (darkSchemeOnly(first, prelude))
-                    within.condition = SourceOf(prelude);
-                read(inside, within, depth + 1);
+                if (darkSchemeOnly(first, item.prelude))
+                    within.condition = SourceOf(item.prelude);
+                read(*item.block, within, depth + 1);
             }
-            i = end + block[end].span;
         }
     }
 
@@ -227,11 +184,11 @@ private:
         if (!item.front().is(TokenType::Ident) || !startsDeclaration(item))
             NotAColor(m_text);
         const TokenSpan afterName = TrimmedTokens(item.subspan(1));
-        const TokenSpan value = withoutImportant(afterName.subspan(1));
+        const TokenSpan value = WithoutImportant(afterName.subspan(1)).first;
         const Declaration found{place, item.front().value, value, SourceOf(value)};
         if (setsAPageColor(found.name))
             declarations.push_back(found);
-        if (!isCustomPropertyName(found.name))
+        if (!IsCustomPropertyName(found.name))
             return;
         const auto [entry, added] = custom.try_emplace(keyOf(found.name));
         if (added)
@@ -339,7 +296,7 @@ private:
             // var(--name) or var(--name, fallback)
             const TokenSpan arguments = TrimmedTokens(value.subspan(i + 1, token.span - 2));
             if (arguments.empty() || !arguments.front().is(TokenType::Ident) ||
-                !isCustomPropertyName(arguments.front().value))
+                !IsCustomPropertyName(arguments.front().value))
                 NotAColor(written);
             const QStringView name = arguments.front().value;
             const TokenSpan rest = TrimmedTokens(arguments.subspan(1));
@@ -579,7 +536,7 @@ PageColors ReadPageColors(const QString &input)
     TokenSpan value = all;
     if (!value.empty() && value.back().is(TokenType::Semicolon))
         value = value.first(value.size() - 1);
-    value = withoutImportant(value);
+    value = WithoutImportant(value).first;
     PageColors colors;
     colors.chosen = pasted(PageColorOf(value, trimmed), SourceOf(value), {});
     return colors;

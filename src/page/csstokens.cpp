@@ -7,6 +7,8 @@
 #include <string_view>
 #include <sys/mman.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 constexpr std::size_t hugePage = 2 * 1024 * 1024;
 } // namespace
@@ -527,4 +529,67 @@ QStringView SourceOf(TokenSpan tokens)
     const QChar *first = tokens.front().source.data();
     const QStringView last = tokens.back().source;
     return QStringView(first, last.data() + last.size());
+}
+
+std::vector<TokenSpan> CommaSeparated(TokenSpan list)
+{
+    std::vector<TokenSpan> parts;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= list.size(); i += i < list.size() ? list[i].span : 1) {
+        if (i < list.size() && !list[i].is(TokenType::Comma))
+            continue;
+        parts.push_back(TrimmedTokens(list.subspan(start, i - start)));
+        start = i + 1;
+    }
+    return parts;
+}
+
+std::pair<TokenSpan, bool> WithoutImportant(TokenSpan value)
+{
+    value = TrimmedTokens(value);
+    if (value.empty() || !value.back().is(TokenType::Ident) ||
+        !value.back().isKeyword("important"_L1))
+        return {value, false};
+    const TokenSpan before = TrimmedTokens(value.first(value.size() - 1));
+    if (before.empty() || !before.back().isDelim(u'!'))
+        return {value, false};
+    return {TrimmedTokens(before.first(before.size() - 1)), true};
+}
+
+bool IsCustomPropertyName(QStringView name)
+{
+    return name.size() >= 2 && name[0] == u'-' && name[1] == u'-';
+}
+
+std::vector<BlockItem> ItemsOf(TokenSpan block, bool declarations)
+{
+    std::vector<BlockItem> items;
+    for (std::size_t i = 0; i < block.size();) {
+        const Token &first = block[i];
+        if (first.is(TokenType::Whitespace) || first.is(TokenType::Semicolon) ||
+            first.is(TokenType::Cdo) || first.is(TokenType::Cdc)) {
+            ++i;
+            continue;
+        }
+        const bool atRule = first.is(TokenType::AtKeyword);
+        const TokenSpan afterName = TrimmedTokens(block.subspan(i + 1));
+        const bool customProperty = declarations && first.is(TokenType::Ident) &&
+                                    IsCustomPropertyName(first.value) && !afterName.empty() &&
+                                    afterName.front().is(TokenType::Colon);
+        std::size_t end = i;
+        while (end < block.size() &&
+               !(block[end].is(TokenType::Semicolon) && (declarations || atRule)) &&
+               !(block[end].is(TokenType::OpenCurly) && !customProperty))
+            end += block[end].span;
+        end = std::min(end, block.size());
+        BlockItem item{TrimmedTokens(block.subspan(i, end - i)), std::nullopt};
+        if (end < block.size() && block[end].is(TokenType::OpenCurly)) {
+            item.block = block.subspan(end + 1, block[end].span - 2);
+            i = end + block[end].span;
+        } else {
+            i = end + 1;
+        }
+        items.push_back(item);
+    }
+    return items;
 }

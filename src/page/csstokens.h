@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 enum class TokenType {
@@ -114,3 +115,25 @@ std::vector<TokenSpan> ComponentValues(TokenSpan tokens);
 
 // What the tokens of a span were written as, from the first to the last.
 QStringView SourceOf(TokenSpan tokens);
+
+// The parts of a list between its commas outside any block, each without the blanks around it.
+std::vector<TokenSpan> CommaSeparated(TokenSpan list);
+
+// A value without the blanks around it and without "!important", and whether it had it.
+std::pair<TokenSpan, bool> WithoutImportant(TokenSpan value);
+
+// Whether a property is a custom property: "--" and a name.
+bool IsCustomPropertyName(QStringView name);
+
+// One item of a block of rules or of declarations: its tokens up to its ";" or its block, the
+// blanks around them left out, and the block's contents where it has one.
+struct BlockItem
+{
+    TokenSpan prelude;
+    std::optional<TokenSpan> block;
+};
+
+// The items of a block, in order; blanks, ";" and "<!--" or "-->" between them passed over. An
+// item ends with a block, and, among declarations or for an at-rule, at a ";"; a custom
+// property's value may hold blocks. Elsewhere, at the top of a style sheet, a ";" ends nothing.
+std::vector<BlockItem> ItemsOf(TokenSpan block, bool declarations);

@@ -452,19 +452,13 @@ public:
     std::optional<SelectorList> list(bool relative, bool forgiving, int depth)
     {
         SelectorList result;
-        std::size_t start = 0;
-        for (std::size_t i = 0; i <= m_tokens.size(); ++i) {
-            if (i < m_tokens.size() && !m_tokens[i].is(TokenType::Comma)) {
-                i += m_tokens[i].span - 1;
-                continue;
-            }
-            Parser part(TrimmedTokens(m_tokens.subspan(start, i - start)), m_parent);
+        for (const TokenSpan selector : CommaSeparated(m_tokens)) {
+            Parser part(selector, m_parent);
             std::optional<ComplexSelector> complex = part.complex(relative, depth);
             if (complex)
                 result.complexes.push_back(std::move(*complex));
             else if (!forgiving)
                 return std::nullopt;
-            start = i + 1;
         }
         SelectorMatcher::setSpecificities(result, m_parent);
         return result;
