@@ -572,10 +572,13 @@ std::vector<BlockItem> ItemsOf(TokenSpan block, bool declarations)
             continue;
         }
         const bool atRule = first.is(TokenType::AtKeyword);
-        const TokenSpan afterName = TrimmedTokens(block.subspan(i + 1));
+        // Only the blanks after the name are looked at, not all that follow in the block.
+        std::size_t afterName = i + 1;
+        while (afterName < block.size() && block[afterName].is(TokenType::Whitespace))
+            ++afterName;
         const bool customProperty = declarations && first.is(TokenType::Ident) &&
-                                    IsCustomPropertyName(first.value) && !afterName.empty() &&
-                                    afterName.front().is(TokenType::Colon);
+                                    IsCustomPropertyName(first.value) && afterName < block.size() &&
+                                    block[afterName].is(TokenType::Colon);
         std::size_t end = i;
         while (end < block.size() &&
                !(block[end].is(TokenType::Semicolon) && (declarations || atRule)) &&
