@@ -115,6 +115,8 @@ private slots:
     void whatIsAPage_data();
     void whatIsAPage();
     void theVerdictSaysWhereColorsCameFrom();
+    void textIsReadAsCssReadsIt_data();
+    void textIsReadAsCssReadsIt();
 };
 
 void tst_pages::asChromiumShowsIt_data()
@@ -255,6 +257,31 @@ void tst_pages::theVerdictSaysWhereColorsCameFrom()
     QVERIFY2(painted.background->notes.contains(
                  u"The background comes from <body bgcolor=\"#fafafa\">."_s),
              qPrintable(painted.background->notes.join(u'|')));
+}
+
+// CR LF, a lone CR and a form feed are one newline each, and U+0000 is U+FFFD, before tokens.
+void tst_pages::textIsReadAsCssReadsIt_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("textColor");
+    QTest::newRow("an escape ended by CR LF") << u"color: \\72\r\ned"_s << u"#FF0000"_s;
+    QTest::newRow("an escape ended by a lone CR") << u"color: \\72\red"_s << u"#FF0000"_s;
+    QTest::newRow("an escape ended by a form feed") << u"color: \\72\fed"_s << u"#FF0000"_s;
+    QTest::newRow("U+0000 in a name is U+FFFD")
+        << QString(u":root{--a\0b:#336699} body{color:var(--a\uFFFDb)} .x{}"_s) << u"#336699"_s;
+}
+
+void tst_pages::textIsReadAsCssReadsIt()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, textColor);
+    QString shownText;
+    try {
+        shownText = code(PaintPageColors(ReadPageColors(text), false, CanvasColor).text);
+    } catch (const Exception &refusal) {
+        shownText = refusal.message();
+    }
+    QCOMPARE(shownText, textColor);
 }
 
 QTEST_APPLESS_MAIN(tst_pages)
