@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <string_view>
+#include <unordered_map>
 
 using namespace Qt::StringLiterals;
 
@@ -483,17 +485,44 @@ private:
     }
 
     // The declarations of a property for an element, strongest first.
-    std::vector<const Declared *> candidates(Target target, Property property,
-                                             QStringView custom = {})
+    std::vector<const Declared *> candidates(Target target, Property property)
     {
         std::vector<const Declared *> found;
         for (const Declared &d : m_declared[target])
-            if (d.property == property && (property != Property::Custom || d.custom == custom))
+            if (d.property == property)
                 found.push_back(&d);
-        std::stable_sort(found.begin(), found.end(), [this](const Declared *a, const Declared *b) {
-            return strength(*a) > strength(*b);
-        });
+        strongestFirst(found);
         return found;
+    }
+
+    // The declarations of a custom property for an element, strongest first. The declarations of
+    // every custom property are sorted out once, however many are looked up.
+    const std::vector<const Declared *> &customCandidates(Target target, QStringView name)
+    {
+        static const std::vector<const Declared *> none;
+        CustomIndex &index = m_customIndex[target];
+        if (!index.built) {
+            for (const Declared &d : m_declared[target])
+                if (d.property == Property::Custom)
+                    index.byName[keyOf(d.custom)].push_back(&d);
+            for (auto &[key, declared] : index.byName)
+                strongestFirst(declared);
+            index.built = true;
+        }
+        const auto found = index.byName.find(keyOf(name));
+        return found == index.byName.end() ? none : found->second;
+    }
+
+    void strongestFirst(std::vector<const Declared *> &declared) const
+    {
+        std::stable_sort(
+            declared.begin(), declared.end(),
+            [this](const Declared *a, const Declared *b) { return strength(*a) > strength(*b); });
+    }
+
+    static std::u16string_view keyOf(QStringView text)
+    {
+        return {text.utf16(), std::size_t(text.size())};
     }
 
     // The quirk of a page without a doctype: three or six hex digits without "#".
@@ -778,8 +807,8 @@ private:
             auto found = m_values.find(key);
             if (found == m_values.end()) {
                 Entry entry;
-                const std::vector<const Declared *> declared =
-                    m_cascade.candidates(m_target, Property::Custom, name);
+                const std::vector<const Declared *> &declared =
+                    m_cascade.customCandidates(m_target, name);
                 entry.inherit = true;
                 for (const Declared *d : declared) {
                     if (isCssWideKeyword(d->value, "revert-layer"_L1))
@@ -932,6 +961,12 @@ private:
     std::deque<Tokens> m_tokens;
     std::vector<Layer> m_layers;
     std::array<std::vector<Declared>, 2> m_declared;
+    struct CustomIndex
+    {
+        bool built = false;
+        std::unordered_map<std::u16string_view, std::vector<const Declared *>> byName;
+    };
+    std::array<CustomIndex, 2> m_customIndex;
     std::array<std::unique_ptr<Variables>, 2> m_variables;
     qsizetype m_order = 0;
     qsizetype m_work = 0;

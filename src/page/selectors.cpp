@@ -10,6 +10,7 @@ Element &PageTree::add(Element *parent, const QString &name)
     element.name = name;
     element.parent = parent;
     if (parent) {
+        element.index = parent->children.size();
         parent->children.push_back(&element);
         parent->empty = false;
     }
@@ -223,17 +224,20 @@ struct SelectorMatcher
 
     bool spend() { return --budget >= 0; }
 
-    static int indexAmong(const Element &element, bool ofType, bool fromEnd, const SelectorList *of,
-                          SelectorMatcher *matcher)
+    // The element's place, from 1, among its siblings, or those of its type or that match a list.
+    std::size_t indexAmong(const Element &element, bool ofType, bool fromEnd,
+                           const SelectorList *of)
     {
         if (!element.parent)
             return 1;
         const auto &siblings = element.parent->children;
-        int index = 0;
+        if (!ofType && !of)
+            return fromEnd ? siblings.size() - element.index : element.index + 1;
+        std::size_t index = 0;
         const auto count = [&](const Element *sibling) {
-            if (ofType && sibling->name != element.name)
+            if (!spend() || (ofType && sibling->name != element.name))
                 return;
-            if (of && !matcher->anyOf(*of, *sibling))
+            if (of && !anyOf(*of, *sibling))
                 return;
             ++index;
         };
@@ -253,8 +257,9 @@ struct SelectorMatcher
         return index;
     }
 
-    static bool nthMatches(int a, int b, int index)
+    static bool nthMatches(int a, int b, std::size_t place)
     {
+        const auto index = qsizetype(place);
         if (a == 0)
             return index == b;
         return (index - b) % a == 0 && (index - b) / a >= 0;
@@ -365,15 +370,15 @@ struct SelectorMatcher
             const bool fromEnd = name.startsWith(u"nth-last");
             if (s.argument && !anyOf(*s.argument, e))
                 return false;
-            return nthMatches(s.a, s.b, indexAmong(e, ofType, fromEnd, s.argument.get(), this));
+            return nthMatches(s.a, s.b, indexAmong(e, ofType, fromEnd, s.argument.get()));
         }
         if (name.startsWith(u"first-"))
-            return indexAmong(e, ofType, false, nullptr, this) == 1;
+            return indexAmong(e, ofType, false, nullptr) == 1;
         if (name.startsWith(u"last-"))
-            return indexAmong(e, ofType, true, nullptr, this) == 1;
+            return indexAmong(e, ofType, true, nullptr) == 1;
         if (name.startsWith(u"only-"))
-            return indexAmong(e, ofType, false, nullptr, this) == 1 &&
-                   indexAmong(e, ofType, true, nullptr, this) == 1;
+            return indexAmong(e, ofType, false, nullptr) == 1 &&
+                   indexAmong(e, ofType, true, nullptr) == 1;
         return false;
     }
 
@@ -403,7 +408,7 @@ struct SelectorMatcher
         if (!e.parent)
             return false;
         const auto &siblings = e.parent->children;
-        const auto self = std::find(siblings.begin(), siblings.end(), &e);
+        const auto self = siblings.begin() + std::ptrdiff_t(e.index);
         for (auto before = self; before != siblings.begin();) {
             --before;
             if (from(c, k - 1, **before, anchor))
@@ -415,22 +420,19 @@ struct SelectorMatcher
     }
 
     // How an element found in :has() stands to the element that has it.
-    static bool related(char16_t combinator, const Element &anchor, const Element &e)
+    bool related(char16_t combinator, const Element &anchor, const Element &e)
     {
         if (combinator == u'>')
             return e.parent == &anchor;
         if (combinator == u' ') {
-            for (const Element *up = e.parent; up; up = up->parent)
+            for (const Element *up = e.parent; up && spend(); up = up->parent)
                 if (up == &anchor)
                     return true;
             return false;
         }
         if (!e.parent || e.parent != anchor.parent)
             return false;
-        const auto &siblings = e.parent->children;
-        const auto self = std::find(siblings.begin(), siblings.end(), &e);
-        const auto other = std::find(siblings.begin(), siblings.end(), &anchor);
-        return combinator == u'+' ? other + 1 == self : other < self;
+        return combinator == u'+' ? anchor.index + 1 == e.index : anchor.index < e.index;
     }
 
     bool complex(const ComplexSelector &c, const Element &e)

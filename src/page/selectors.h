@@ -25,6 +25,8 @@ struct Element
     std::vector<std::pair<QString, QString>> attributes;
     Element *parent = nullptr;
     std::vector<Element *> children;
+    // Its place among its parent's children, from 0.
+    std::size_t index = 0;
     // Whether it holds no element and no text.
     bool empty = true;
 };
