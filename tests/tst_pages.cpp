@@ -115,6 +115,7 @@ private slots:
     void whatIsAPage_data();
     void whatIsAPage();
     void theVerdictSaysWhereColorsCameFrom();
+    void deepNestingIsRead();
     void textIsReadAsCssReadsIt_data();
     void textIsReadAsCssReadsIt();
 };
@@ -257,6 +258,14 @@ void tst_pages::theVerdictSaysWhereColorsCameFrom()
     QVERIFY2(painted.background->notes.contains(
                  u"The background comes from <body bgcolor=\"#fafafa\">."_s),
              qPrintable(painted.background->notes.join(u'|')));
+}
+
+// Elements nested far deeper than the stack has frames for are read all the same.
+void tst_pages::deepNestingIsRead()
+{
+    const QString page = u"<!DOCTYPE html><body style=\"color:#336699\">"_s +
+                         u"<div>"_s.repeated(40'000) + u"<p>Text"_s;
+    QCOMPARE(shown(page), std::pair(u"#FFFFFF"_s, u"#336699"_s));
 }
 
 // CR LF, a lone CR and a form feed are one newline each, and U+0000 is U+FFFD, before tokens.

@@ -68,22 +68,34 @@ public:
     {
         page.tree = PageTree();
         page.tree.quirks = quirks;
-        for (unsigned i = 0; i < root->v.document.children.length; ++i)
-            node(static_cast<const GumboNode *>(root->v.document.children.data[i]), nullptr);
+        // In document order, without recursion: a page may nest its elements as deep as it likes.
+        std::vector<std::pair<const GumboNode *, Element *>> pending;
+        const auto addChildren = [&](const GumboVector &children, Element *parent) {
+            for (unsigned i = children.length; i-- > 0;)
+                pending.emplace_back(static_cast<const GumboNode *>(children.data[i]), parent);
+        };
+        addChildren(root->v.document.children, nullptr);
+        while (!pending.empty()) {
+            const auto [next, parent] = pending.back();
+            pending.pop_back();
+            if (Element *element = node(next, parent))
+                addChildren(next->v.element.children, element);
+        }
     }
 
 private:
-    void node(const GumboNode *node, Element *parent)
+    // Takes a node into the tree; the element whose children are to be read next, if any.
+    Element *node(const GumboNode *node, Element *parent)
     {
         if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE ||
             node->type == GUMBO_NODE_CDATA) {
             if (parent)
                 parent->empty = false;
-            return;
+            return nullptr;
         }
         // A template's content is no part of the page.
         if (node->type != GUMBO_NODE_ELEMENT)
-            return;
+            return nullptr;
         const GumboElement &e = node->v.element;
         Element &element = page.tree.add(parent, tagName(e));
         for (unsigned i = 0; i < e.attributes.length; ++i) {
@@ -110,10 +122,7 @@ private:
             page.darkSchemeOnly = schemes.contains(u"dark"_s) && !schemes.contains(u"light"_s);
         }
         // With scripting on, as in a browser, what <noscript> holds is text.
-        if (e.tag == GUMBO_TAG_NOSCRIPT)
-            return;
-        for (unsigned i = 0; i < e.children.length; ++i)
-            this->node(static_cast<const GumboNode *>(e.children.data[i]), &element);
+        return e.tag == GUMBO_TAG_NOSCRIPT ? nullptr : &element;
     }
 
     void body(const GumboElement &e, Element &element)

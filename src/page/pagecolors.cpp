@@ -17,8 +17,8 @@ NotedColor painted(const PastedColor &pasted, const RGBComponents &behind, bool 
     NotedColor result{screen.opaque() ? screen.rgb() : screen.over(behind), {}};
     const QString written = QuotedInput(pasted.written);
     if (layer && screen.alpha == Rational(0))
-        ;
-    else if (!screen.opaque() && screen.outsideSrgb)
+        return {result.color, pasted.notes};
+    if (!screen.opaque() && screen.outsideSrgb)
         result.notes << u"%1 lies outside sRGB: over %2 an sRGB screen shows %3."_s.arg(
             written, code(behind), code(result.color));
     else if (!screen.opaque())
