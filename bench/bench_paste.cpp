@@ -67,6 +67,35 @@ QString nestedRelative(int levels)
     return text;
 }
 
+// A rule of many custom properties, each of them 0, which the next rule adds up in one calc().
+QString manyPropertiesSummed(int count)
+{
+    QString text = u".x{"_s;
+    QString sum;
+    for (int i = 0; i < count; ++i) {
+        const QString name = u"--c"_s + QString::number(i).rightJustified(6, u'0');
+        text += name + u":0;"_s;
+        sum += u" + var("_s + name + u')';
+    }
+    return text + u"}body{color:rgb(calc(51"_s + sum + u") 102 153)}"_s;
+}
+
+// Custom properties that each take the whole of one that names 10,000 others.
+QString manyPropertiesTakenOften(int count, int takers)
+{
+    QString text = u".x{"_s;
+    QString all = u"--all:"_s;
+    for (int i = 0; i < count; ++i) {
+        const QString name = u"--c"_s + QString::number(i).rightJustified(6, u'0');
+        text += name + u":0;"_s;
+        all += (i ? u" + var("_s : u" var("_s) + name + u')';
+    }
+    text += all + u";"_s;
+    for (int i = 0; i < takers; ++i)
+        text += u"--d%1:var(--all);"_s.arg(i);
+    return text + u"}"_s;
+}
+
 struct Case
 {
     const char *name;
@@ -103,6 +132,12 @@ int main(int argc, char **argv)
          u"color-mix(in oklch"_s + repeated(u", #336699"_s, 100'000 * 9) + u")"_s, 50},
         {"relative colors nested 32 deep", nestedRelative(32), 50},
         {"20,000 custom properties under 40,000 selectors", longSelectorWithProperties(), 50},
+        {"80,000 custom properties, then 80,000 comments",
+         u"a{"_s + repeated(u"--x:1;"_s, 80'000 * 6) + repeated(u" /**/"_s, 80'000 * 5) + u"}"_s,
+         50},
+        {"20,000 custom properties summed in one calc()", manyPropertiesSummed(20'000), 50},
+        {"24 custom properties that each take 10,000", manyPropertiesTakenOften(10'000, 24), 50},
+        {"10 MB of \"a,\"", repeated(u"a,"_s, 10 * megabyte), 50},
         {"1 MB of calc()", u"rgb(calc(1"_s + repeated(u" + 1"_s, megabyte) + u") 0 0)"_s, 50},
     };
 

@@ -6,6 +6,7 @@
 #include "colortransfer.h"
 #include "contrast.h"
 #include "controls.h"
+#include "pagecolors.h"
 #include "screenpicker.h"
 
 #include <QAction>
@@ -275,7 +276,8 @@ void TTintor::ShowVerdict()
     const RGBComponents background = m_model.shown(true), text = m_model.shown(false);
     const QStringList lines = ContrastVerdictLines(text, background);
     // Notes on pasted colors follow the verdict's own first line, so the tip stays plain text.
-    const QString verdict = (lines + m_model.notes(true) + m_model.notes(false)).join(u'\n');
+    const QString verdict =
+        (lines + ShownNotes(m_model.notes(true) + m_model.notes(false))).join(u'\n');
     ui.BColor->setToolTip(verdict);
     ui.FColor->setToolTip(verdict);
     ui.BColor->setAccessibleDescription(verdict);

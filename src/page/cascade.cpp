@@ -11,6 +11,7 @@
 #include <map>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -497,20 +498,29 @@ private:
 
     // The declarations of a custom property for an element, strongest first. The declarations of
     // every custom property are sorted out once, however many are looked up.
-    const std::vector<const Declared *> &customCandidates(Target target, QStringView name)
+    std::vector<const Declared *> customCandidates(Target target, QStringView name)
     {
-        static const std::vector<const Declared *> none;
         CustomIndex &index = m_customIndex[target];
+        const std::vector<Declared> &declared = m_declared[target];
         if (!index.built) {
-            for (const Declared &d : m_declared[target])
-                if (d.property == Property::Custom)
-                    index.byName[keyOf(d.custom)].push_back(&d);
-            for (auto &[key, declared] : index.byName)
-                strongestFirst(declared);
+            // Each declaration is linked to the one before it of the same name, with no list
+            // of its own: a page may define tens of thousands of names and look up a few.
+            index.before.assign(declared.size(), -1);
+            for (qsizetype i = 0; i < qsizetype(declared.size()); ++i)
+                if (declared[i].property == Property::Custom) {
+                    const auto [last, added] = index.last.try_emplace(keyOf(declared[i].custom), i);
+                    if (!added)
+                        index.before[i] = std::exchange(last->second, i);
+                }
             index.built = true;
         }
-        const auto found = index.byName.find(keyOf(name));
-        return found == index.byName.end() ? none : found->second;
+        std::vector<const Declared *> candidates;
+        if (const auto found = index.last.find(keyOf(name)); found != index.last.end())
+            for (qsizetype i = found->second; i >= 0; i = index.before[i])
+                candidates.push_back(&declared[i]);
+        std::reverse(candidates.begin(), candidates.end());
+        strongestFirst(candidates);
+        return candidates;
     }
 
     void strongestFirst(std::vector<const Declared *> &declared) const
@@ -807,7 +817,7 @@ private:
             auto found = m_values.find(key);
             if (found == m_values.end()) {
                 Entry entry;
-                const std::vector<const Declared *> &declared =
+                const std::vector<const Declared *> declared =
                     m_cascade.customCandidates(m_target, name);
                 entry.inherit = true;
                 for (const Declared *d : declared) {
@@ -964,7 +974,8 @@ private:
     struct CustomIndex
     {
         bool built = false;
-        std::unordered_map<std::u16string_view, std::vector<const Declared *>> byName;
+        std::unordered_map<std::u16string_view, qsizetype> last;
+        std::vector<qsizetype> before;
     };
     std::array<CustomIndex, 2> m_customIndex;
     std::array<std::unique_ptr<Variables>, 2> m_variables;

@@ -9,6 +9,8 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -54,18 +56,77 @@ bool setsAPageColor(QStringView property)
            IsKeyword(property, "background-color"_L1);
 }
 
+struct CustomProperty;
+
+// The conditional definitions that a value takes, in the order they first come, each once,
+// however many values pass them on.
+class NoteList
+{
+public:
+    void add(const CustomProperty *conditional)
+    {
+        // Most values take no conditional definition: a set only for those that do.
+        if (!m_seen)
+            m_seen = std::make_unique<std::unordered_set<const CustomProperty *>>();
+        if (m_seen->insert(conditional).second)
+            m_list.push_back(conditional);
+    }
+    void add(const NoteList &notes)
+    {
+        for (const CustomProperty *conditional : notes.m_list)
+            add(conditional);
+    }
+    std::size_t size() const { return m_list.size(); }
+    // What the verdict says of each.
+    QStringList list() const;
+
+private:
+    std::vector<const CustomProperty *> m_list;
+    std::unique_ptr<std::unordered_set<const CustomProperty *>> m_seen;
+};
+
 struct CustomProperty
 {
-    std::vector<Declaration> definitions;
-    // The definition taken, and a note where it is a conditional one.
-    Declaration taken;
-    QString note;
+    // Its last definition, among all of them.
+    std::size_t last = 0;
+    // The definition taken, and whether it is a conditional one.
+    const Declaration *taken = nullptr;
+    bool conditional = false;
     enum { Unresolved, Resolving, Resolved } state = Unresolved;
     std::vector<Token> resolved;
     // The notes of the conditional definitions that its value takes, its own included.
-    QStringList notes;
+    NoteList notes;
 };
-using CustomProperties = std::unordered_map<std::u16string_view, CustomProperty>;
+// A definition of a custom property, and the one before it of the same property, if any.
+struct Definition
+{
+    Declaration declaration;
+    std::optional<std::size_t> previous;
+};
+
+// The custom properties of a text, in the order they are first defined, each found by its name.
+struct CustomProperties
+{
+    std::vector<CustomProperty> list;
+    std::vector<Definition> definitions;
+    std::unordered_map<std::u16string_view, std::size_t> byName;
+
+    CustomProperty *find(QStringView name)
+    {
+        const auto found = byName.find(keyOf(name));
+        return found == byName.end() ? nullptr : &list[found->second];
+    }
+
+    void define(const Declaration &definition)
+    {
+        const auto [entry, added] = byName.try_emplace(keyOf(definition.name), list.size());
+        if (added)
+            list.emplace_back();
+        CustomProperty &property = list[entry->second];
+        definitions.push_back({definition, added ? std::nullopt : std::optional(property.last)});
+        property.last = definitions.size() - 1;
+    }
+};
 
 // The at-rules whose blocks hold rules of the page; the others (@font-face, @keyframes, @page,
 // ...) set no page color, and neither do those without a block (@charset, @import, ...).
@@ -147,8 +208,6 @@ public:
 
     std::vector<Declaration> declarations;
     CustomProperties custom;
-    // Their names in the order they are first defined.
-    std::vector<QStringView> customNames;
 
     void read(TokenSpan block, const Place &place, int depth)
     {
@@ -190,34 +249,40 @@ private:
             declarations.push_back(found);
         if (!IsCustomPropertyName(found.name))
             return;
-        const auto [entry, added] = custom.try_emplace(keyOf(found.name));
-        if (added)
-            customNames.push_back(found.name);
-        entry->second.definitions.push_back(found);
+        custom.define(found);
     }
 
     QStringView m_text;
     std::size_t m_rules = 0;
 };
 
+QStringList NoteList::list() const
+{
+    QStringList notes;
+    for (const CustomProperty *conditional : m_list) {
+        const Place &place = conditional->taken->place;
+        const QStringView where =
+            place.condition.isEmpty() ? SourceOf(place.selector) : place.condition;
+        notes << u"%1 is defined only under %2, which a plain page does not match; it is "
+                 "taken from there."_s.arg(conditional->taken->name, QuotedInput(where));
+    }
+    return notes;
+}
+
 // Takes for each custom property its last definition that applies to a plain page, else its last
 // definition, with a note that names where that one applies.
 void takeDefinitions(CustomProperties &custom, PlainPage &plainPage)
 {
-    for (auto &[name, property] : custom) {
-        const auto plain =
-            std::find_if(property.definitions.rbegin(), property.definitions.rend(),
-                         [&](const Declaration &d) { return plainPage.applies(d.place); });
-        if (plain != property.definitions.rend()) {
-            property.taken = *plain;
-            continue;
-        }
-        property.taken = property.definitions.back();
-        const Place &place = property.taken.place;
-        const QStringView where =
-            place.condition.isEmpty() ? SourceOf(place.selector) : place.condition;
-        property.note = u"%1 is defined only under %2, which a plain page does not match; it is "
-                        "taken from there."_s.arg(property.taken.name, QuotedInput(where));
+    for (CustomProperty &property : custom.list) {
+        property.taken = &custom.definitions[property.last].declaration;
+        property.conditional = true;
+        for (std::optional<std::size_t> at = property.last; at;
+             at = custom.definitions[*at].previous)
+            if (plainPage.applies(custom.definitions[*at].declaration.place)) {
+                property.taken = &custom.definitions[*at].declaration;
+                property.conditional = false;
+                break;
+            }
     }
 }
 
@@ -231,7 +296,7 @@ public:
     // The value with its variables put in, kept in the storage given where it has any, and the
     // notes of the conditional definitions it takes.
     TokenSpan resolve(TokenSpan value, QStringView written, std::vector<Token> &storage,
-                      QStringList &notes)
+                      NoteList &notes)
     {
         if (std::none_of(value.begin(), value.end(), isVar))
             return value;
@@ -242,12 +307,11 @@ public:
         return storage;
     }
 
-    std::vector<Token> resolveProperty(QStringView name, QStringList &notes)
+    std::vector<Token> resolveProperty(CustomProperty &custom, NoteList &notes)
     {
-        CustomProperty &custom = m_custom.at(keyOf(name));
-        m_quoted = custom.taken.written;
+        m_quoted = custom.taken->written;
         std::vector<Token> resolved = property(custom, 0);
-        notes = custom.notes;
+        notes.add(custom.notes);
         PairBlocks(resolved);
         return resolved;
     }
@@ -271,9 +335,9 @@ private:
     {
         if (custom.state == CustomProperty::Unresolved) {
             custom.state = CustomProperty::Resolving;
-            if (!custom.note.isEmpty())
-                custom.notes << custom.note;
-            substitute(custom.taken.value, custom.taken.written, depth, custom.resolved,
+            if (custom.conditional)
+                custom.notes.add(&custom);
+            substitute(custom.taken->value, custom.taken->written, depth, custom.resolved,
                        custom.notes);
             custom.state = CustomProperty::Resolved;
         }
@@ -281,7 +345,7 @@ private:
     }
 
     void substitute(TokenSpan value, QStringView written, int depth, std::vector<Token> &into,
-                    QStringList &notes)
+                    NoteList &notes)
     {
         if (depth > deepest)
             throw Exception(u"'%1' nests its variables too deeply."_s.arg(QuotedInput(m_quoted)));
@@ -302,16 +366,14 @@ private:
             const TokenSpan rest = TrimmedTokens(arguments.subspan(1));
             if (!rest.empty() && !rest.front().is(TokenType::Comma))
                 NotAColor(written);
-            if (const auto found = m_custom.find(keyOf(name)); found != m_custom.end()) {
-                if (found->second.state == CustomProperty::Resolving)
+            if (CustomProperty *found = m_custom.find(name)) {
+                if (found->state == CustomProperty::Resolving)
                     throw Exception(
                         u"'%1' uses %2, which refers to itself."_s.arg(QuotedInput(written), name));
-                const std::vector<Token> &tokens = property(found->second, depth + 1);
-                spend(qsizetype(tokens.size()));
+                const std::vector<Token> &tokens = property(*found, depth + 1);
+                spend(qsizetype(tokens.size() + found->notes.size()));
                 into.insert(into.end(), tokens.begin(), tokens.end());
-                for (const QString &note : found->second.notes)
-                    if (!notes.contains(note))
-                        notes << note;
+                notes.add(found->notes);
             } else if (!rest.empty()) {
                 substitute(TrimmedTokens(rest.subspan(1)), written, depth + 1, into, notes);
             } else {
@@ -386,9 +448,9 @@ PageColors readStyleSheet(TokenSpan tokens, QStringView text)
         std::vector<ScreenColor> read;
         QHash<std::pair<QStringView, bool>, std::size_t> readAt;
         std::optional<std::size_t> textColor, background;
-        QStringList textNotes, backgroundNotes;
+        NoteList textNotes, backgroundNotes;
         for (const Declaration &declaration : sheet.declarations) {
-            QStringList notes;
+            NoteList notes;
             const TokenSpan value =
                 variables.resolve(declaration.value, declaration.written, storage, notes);
             const bool shorthand = IsKeyword(declaration.name, "background"_L1);
@@ -404,21 +466,21 @@ PageColors readStyleSheet(TokenSpan tokens, QStringView text)
             }
             if (IsKeyword(declaration.name, "color"_L1)) {
                 textColor = at;
-                textNotes = notes;
+                textNotes = std::move(notes);
             } else {
                 background = at;
-                backgroundNotes = notes;
+                backgroundNotes = std::move(notes);
             }
         }
         const auto lastOf = [&](const std::optional<std::size_t> &at, bool isText,
-                                const QStringList &notes) -> std::optional<PastedColor> {
+                                const NoteList &notes) -> std::optional<PastedColor> {
             if (!at)
                 return std::nullopt;
             // The last declaration of the property is the one whose value was read last.
             const auto last = std::find_if(
                 sheet.declarations.rbegin(), sheet.declarations.rend(),
                 [&](const Declaration &d) { return IsKeyword(d.name, "color"_L1) == isText; });
-            return pasted(read[*at], last->written, notes);
+            return pasted(read[*at], last->written, notes.list());
         };
         PageColors colors;
         colors.text = lastOf(textColor, true, textNotes);
@@ -428,21 +490,29 @@ PageColors readStyleSheet(TokenSpan tokens, QStringView text)
 
     // Colors defined only as custom properties, as design tokens and Tailwind's palette hold them.
     std::optional<PastedColor> only;
-    for (const QStringView name : sheet.customNames) {
-        const QStringView written = sheet.custom.at(keyOf(name)).taken.written;
-        QStringList notes;
-        const std::vector<Token> value = variables.resolveProperty(name, notes);
+    for (CustomProperty &property : sheet.custom.list) {
+        const QStringView written = property.taken->written;
+        NoteList notes;
+        const std::vector<Token> value = variables.resolveProperty(property, notes);
         if (!ColorOfTokens(value, written))
             continue;
         if (only)
             throw Exception(u"'%1' names more than one color: paste one."_s.arg(QuotedInput(text)));
-        only = pasted(PageColorOf(value, written), written, notes);
+        only = pasted(PageColorOf(value, written), written, notes.list());
     }
     if (!only)
         NotAColor(text);
     PageColors colors;
     colors.chosen = only;
     return colors;
+}
+
+qsizetype utf8Size(QStringView text)
+{
+    qsizetype bytes = 0;
+    for (const QChar c : text)
+        bytes += c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 ? 2 : c.isSurrogate() ? 2 : 3;
+    return bytes;
 }
 
 // Blanks, control characters and any other space a page may carry, the no-break space among them.
@@ -500,6 +570,14 @@ bool isPage(TokenSpan tokens, int depth = 0)
 
 PageColors ReadPageColors(const QString &input)
 {
+    if (const qsizetype bytes = utf8Size(input); bytes > LargestText) {
+        const auto megabytes = [](qsizetype size) {
+            // Up to the next tenth, so that a text just over the limit never reads as the limit.
+            return QString::number(std::ceil(double(size) * 10 / (1024 * 1024)) / 10);
+        };
+        throw Exception(u"The text is %1 MB: Tintor reads colors from texts of up to %2 MB."_s.arg(
+            megabytes(bytes), megabytes(LargestText)));
+    }
     // Blanks and control characters come off the ends before U+0000 becomes a character.
     QStringView trimmed = trimPasted(input);
     // The text that the tokens point into: the one given, or the one that preprocessing or a

@@ -38,6 +38,10 @@ struct PageColors
     friend bool operator==(const PageColors &, const PageColors &) = default;
 };
 
+// The longest text read, in bytes of UTF-8: more than the largest style sheet a framework ships
+// whole, far less than would keep the window waiting.
+inline constexpr qsizetype LargestText = 8 * 1024 * 1024;
+
 // Reads a text, blanks (a no-break space among them) and control characters trimmed from both
 // ends and one pair of quotes taken off, as one color value (a trailing ";" and "!important"
 // allowed) or as a style sheet: declarations, alone or in rules, rules inside @media, @supports,
@@ -49,7 +53,7 @@ struct PageColors
 // or inside @media (prefers-color-scheme: dark), which is taken only where nothing else defines
 // the property. Where no rule sets a page color, a text whose only color is one custom property
 // gives that color. Throws Exception, quoting the text or the value at fault, with the reason
-// where it names no color, a page color is no color or an image, more than one rule sets a page
-// color, or its variables are undefined, refer to themselves, nest too deeply or make too much
-// work to put in.
+// where it is longer than LargestText (before it is read), names no color, a page color is no color
+// or an image, more than one rule sets a page color, or its variables are undefined, refer to
+// themselves, nest too deeply or make too much work to put in.
 PageColors ReadPageColors(const QString &text);

@@ -9,6 +9,8 @@
 
 #include <cstddef>
 #include <gumbo.h>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -207,6 +209,216 @@ private:
     std::size_t m_left = 0;
 };
 
+// Gumbo does more than the text's length in two places: for each start tag it looks down the
+// elements left open, and for each attribute it looks through the tag's attributes before it. A
+// quick reading of the tags, which closes the elements that close themselves, counts both before
+// Gumbo starts, so that a page made to wear it down is refused rather than read for minutes.
+class TagScan
+{
+public:
+    explicit TagScan(QStringView text) : m_text(text)
+    {
+        const auto kind = [this](std::initializer_list<const char16_t *> names, Kind k) {
+            for (const char16_t *name : names)
+                m_kinds[idOf(name)] |= k;
+        };
+        kind({u"script", u"style", u"textarea", u"title", u"xmp", u"iframe", u"noembed",
+              u"noframes", u"noscript"},
+             RawText);
+        kind({u"area", u"base", u"br", u"col", u"embed", u"hr", u"img", u"input", u"link", u"meta",
+              u"source", u"track", u"wbr", u"param", u"html", u"head", u"body"},
+             Empty);
+        kind({u"caption", u"colgroup", u"tbody", u"thead", u"tfoot", u"tr", u"td", u"th"},
+             TablePart);
+        kind({u"p", u"li", u"dd", u"dt", u"option", u"optgroup", u"tr", u"td", u"th", u"rb", u"rt",
+              u"rp", u"rtc", u"a", u"nobr", u"button"},
+             EndedByTheNext);
+        kind({u"ul", u"ol", u"dl", u"table", u"caption", u"td", u"th", u"button", u"object",
+              u"marquee", u"applet", u"template", u"select", u"svg", u"math"},
+             Container);
+        kind({u"address",  u"article",    u"aside",   u"blockquote", u"center", u"details",
+              u"dialog",   u"dir",        u"div",     u"dl",         u"dd",     u"dt",
+              u"fieldset", u"figcaption", u"figure",  u"footer",     u"form",   u"h1",
+              u"h2",       u"h3",         u"h4",      u"h5",         u"h6",     u"header",
+              u"hgroup",   u"li",         u"main",    u"menu",       u"nav",    u"ol",
+              u"p",        u"pre",        u"section", u"summary",    u"table",  u"ul"},
+             Block);
+        m_paragraph = idOf(u"p");
+        m_table = idOf(u"table");
+        m_plaintext = idOf(u"plaintext");
+    }
+
+    // Steps down the open elements, and between attributes, that the page takes.
+    qsizetype openElementSteps = 0;
+    qsizetype attributeSteps = 0;
+
+    void run()
+    {
+        while ((m_at = m_text.indexOf(u'<', m_at)) >= 0) {
+            ++m_at;
+            if (m_text.sliced(m_at).startsWith(u"!--")) {
+                skipPast(u"-->");
+            } else if (at(0) == u'!' || at(0) == u'?') {
+                skipPast(u">");
+            } else if (at(0) == u'/' && isAsciiAlpha(at(1))) {
+                ++m_at;
+                endTag(name());
+                skipPast(u">");
+            } else if (isAsciiAlpha(at(0))) {
+                startTag();
+            }
+        }
+    }
+
+private:
+    enum Kind {
+        RawText = 1,
+        Empty = 2,
+        TablePart = 4,
+        EndedByTheNext = 8,
+        Container = 16,
+        Block = 32
+    };
+
+    QChar at(qsizetype offset) const
+    {
+        return m_at + offset < m_text.size() ? m_text[m_at + offset] : QChar();
+    }
+    static bool isAsciiAlpha(QChar c)
+    {
+        return (c.unicode() | 0x20) >= u'a' && (c.unicode() | 0x20) <= u'z';
+    }
+    bool endsName(QChar c) const
+    {
+        return isAsciiWhitespace(c.unicode()) || c == u'/' || c == u'>';
+    }
+
+    void skipPast(QStringView end, Qt::CaseSensitivity cs = Qt::CaseSensitive)
+    {
+        const qsizetype found = m_text.indexOf(end, m_at, cs);
+        m_at = found < 0 ? m_text.size() : found + end.size();
+    }
+
+    // Each tag name, in lower case, as a number of its own.
+    int idOf(std::u16string_view name)
+    {
+        const auto [entry, added] = m_ids.try_emplace(std::u16string(name), int(m_ids.size()));
+        if (added) {
+            m_names.push_back(entry->first);
+            m_kinds.push_back(0);
+            m_openCount.push_back(0);
+        }
+        return entry->second;
+    }
+
+    int name()
+    {
+        m_name.clear();
+        for (; m_at < m_text.size() && !endsName(at(0)); ++m_at)
+            m_name +=
+                char16_t(at(0).unicode() < 0x80 ? at(0).toLower().unicode() : at(0).unicode());
+        const auto found = m_ids.find(m_name);
+        return found != m_ids.end() ? found->second : idOf(m_name);
+    }
+
+    // The attributes of a tag up to its end, and how many there are.
+    qsizetype attributes()
+    {
+        qsizetype count = 0;
+        while (m_at < m_text.size() && at(0) != u'>') {
+            if (isAsciiWhitespace(at(0).unicode()) || at(0) == u'/') {
+                ++m_at;
+                continue;
+            }
+            ++count;
+            // A name may start with "=".
+            ++m_at;
+            while (m_at < m_text.size() && !endsName(at(0)) && at(0) != u'=')
+                ++m_at;
+            while (isAsciiWhitespace(at(0).unicode()))
+                ++m_at;
+            if (at(0) != u'=')
+                continue;
+            ++m_at;
+            while (isAsciiWhitespace(at(0).unicode()))
+                ++m_at;
+            if (at(0) == u'"' || at(0) == u'\'') {
+                const QChar quote = at(0);
+                ++m_at;
+                skipPast(QStringView(&quote, 1));
+            } else {
+                while (m_at < m_text.size() && !isAsciiWhitespace(at(0).unicode()) && at(0) != u'>')
+                    ++m_at;
+            }
+        }
+        ++m_at;
+        return count;
+    }
+
+    void startTag()
+    {
+        const int tag = name();
+        const qsizetype count = attributes();
+        attributeSteps += count * (count - 1) / 2;
+        openElementSteps += qsizetype(m_open.size());
+        const int kind = m_kinds[tag];
+        if (kind & RawText) {
+            skipPast(QString(u"</"_s + QString::fromStdU16String(m_names[tag])),
+                     Qt::CaseInsensitive);
+            return;
+        }
+        if (tag == m_plaintext)
+            m_at = m_text.size();
+        if ((kind & Empty) || ((kind & TablePart) && m_openCount[m_table] == 0))
+            return;
+        // A paragraph, a list item, a cell and their kin end where the next one starts, and a
+        // paragraph where a block starts: looked for near the top only, as a guess.
+        if (kind & EndedByTheNext)
+            closeNear(tag);
+        if (kind & Block)
+            closeNear(m_paragraph);
+        m_open.push_back(tag);
+        ++m_openCount[tag];
+    }
+
+    void closeNear(int ended)
+    {
+        const qsizetype near = std::min<qsizetype>(8, qsizetype(m_open.size()));
+        for (qsizetype i = 1; i <= near; ++i) {
+            const int open = m_open[m_open.size() - i];
+            if (open == ended) {
+                endTag(ended);
+                return;
+            }
+            if (m_kinds[open] & Container)
+                return;
+        }
+    }
+
+    void endTag(int tag)
+    {
+        if (m_openCount[tag] == 0)
+            return;
+        while (!m_open.empty()) {
+            const int closed = m_open.back();
+            m_open.pop_back();
+            --m_openCount[closed];
+            if (closed == tag)
+                return;
+        }
+    }
+
+    QStringView m_text;
+    qsizetype m_at = 0;
+    std::unordered_map<std::u16string, int> m_ids;
+    std::vector<std::u16string> m_names;
+    std::vector<int> m_kinds;
+    std::vector<qsizetype> m_openCount;
+    std::vector<int> m_open;
+    std::u16string m_name;
+    int m_paragraph = 0, m_table = 0, m_plaintext = 0;
+};
+
 bool startsTag(QStringView text, qsizetype at, QLatin1StringView name)
 {
     if (text.size() < at + 1 + name.size() ||
@@ -231,6 +443,15 @@ bool IsHtmlDocument(QStringView text)
 
 PageSource ReadHtmlPage(const QString &text)
 {
+    // Far more than a page needs: a few hundred thousand elements a few dozen deep, or a few
+    // thousand attributes on one element.
+    constexpr qsizetype mostSteps = 16'000'000;
+    TagScan scan(text);
+    scan.run();
+    if (scan.openElementSteps > mostSteps)
+        throw Exception(u"The page nests its elements too deeply to be read."_s);
+    if (scan.attributeSteps > mostSteps)
+        throw Exception(u"The page gives its elements too many attributes to be read."_s);
     const QByteArray utf8 = text.toUtf8();
     Arena arena;
     GumboOptions options = kGumboDefaultOptions;

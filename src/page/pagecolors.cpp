@@ -56,3 +56,12 @@ PaintedColors PaintPageColors(const PageColors &colors, bool backgroundChosen,
     }
     return result;
 }
+
+QStringList ShownNotes(const QStringList &notes)
+{
+    // Enough for what a page sets and where it came from; a tip of thousands of lines helps no one.
+    constexpr qsizetype shown = 4;
+    if (notes.size() <= shown + 1)
+        return notes;
+    return notes.first(shown) << u"And %1 more notes."_s.arg(notes.size() - shown);
+}

@@ -32,3 +32,6 @@ struct PaintedColors
 // Exception for a text color that is wholly transparent, since no text would show.
 PaintedColors PaintPageColors(const PageColors &colors, bool backgroundChosen,
                               const RGBComponents &currentBackground);
+
+// The notes that the verdict shows: the first few, then how many more there are.
+QStringList ShownNotes(const QStringList &notes);
