@@ -288,10 +288,15 @@ void TTintor::ShowVerdict()
         ShowVerdictTip();
 }
 
-// Escape closes the verdict's tip, which no key closes by itself on this desktop; any other use of
-// Escape is the focused control's, or the pick's.
+// Escape gives up a pick that the desktop's picker holds, and closes the verdict's tip, which no
+// key closes by itself on this desktop; any other use of Escape is the focused control's, or the
+// pick's.
 void TTintor::keyPressEvent(QKeyEvent *event)
 {
+    if (event->key() == Qt::Key_Escape && m_picker) {
+        m_picker->cancel();
+        return;
+    }
     if (event->key() == Qt::Key_Escape && QToolTip::isVisible()) {
         QToolTip::hideText();
         return;
@@ -384,13 +389,14 @@ void TTintor::CheckTextOnScreen()
     StartPick(PickKind::Text);
 }
 
-// One pick at a time: while the desktop's picker is open, another does nothing. A color picked
-// goes to the color chosen when the pick started, whatever is chosen by the time it ends; what
-// arrives while a step is under way is shown once it has ended.
+// One pick at a time: a new one gives up the one under way, so that a desktop's picker that never
+// answers holds nothing up. A color picked goes to the color chosen when the pick started,
+// whatever is chosen by the time it ends; what arrives while a step is under way is shown once it
+// has ended.
 void TTintor::StartPick(PickKind kind)
 {
     if (m_picker)
-        return;
+        m_picker->cancel();
     HideTipNow();
     m_picker = m_newPicker(this, kind);
     m_model.startPreview(ui.BGCheck->isChecked());

@@ -21,7 +21,13 @@ class StandInPicker : public ScreenPicker
 public:
     using ScreenPicker::ScreenPicker;
     void start() override { ++starts; }
+    void cancel() override
+    {
+        ++cancels;
+        emit cancelled();
+    }
     int starts = 0;
+    int cancels = 0;
 };
 
 struct Picking : TintorWindow
@@ -103,7 +109,7 @@ private slots:
     void aCancelledOrFailedPickPutsBackWhatIsStored_data();
     void aCancelledOrFailedPickPutsBackWhatIsStored();
     void anAnswerDuringAStepIsAStepOfItsOwn();
-    void onePickAtATimeFromAnyControl();
+    void aNewPickOrEscapeGivesUpThePickUnderWay();
     void aTextCheckTakesBothColorsAsOneStep_data();
     void aTextCheckTakesBothColorsAsOneStep();
     void aTextCheckThatFindsNoTextChangesNothing();
@@ -308,19 +314,40 @@ void PickingTest::aTextCheckThatFindsNoTextChangesNothing()
     QCOMPARE(shown(t), u"#000000 #FFFFFF"_s);
 }
 
-void PickingTest::onePickAtATimeFromAnyControl()
+// A desktop's picker may never answer: Ctrl+P, from any control, gives the pick under way up and
+// starts another, and Escape gives it up, each putting back what is stored.
+void PickingTest::aNewPickOrEscapeGivesUpThePickUnderWay()
 {
     Picking t;
+    const QStringList before = t.everything();
     t.pressCtrlP(t.field("RDec"));
     QCOMPARE(t.picks, 1);
-    QCOMPARE(t.field("RDec")->text(), u"0"_s);
-    // While the desktop's picker is open the window works on, but another Ctrl+P does nothing.
+    StandInPicker *first = t.picker;
+    t.follow(u"#336699"_s);
+    QCOMPARE(t.text("BGHex"), u"#336699"_s);
     t.pressCtrlP(t.find<QPushButton>("RGBSet"));
-    QCOMPARE(t.picks, 1);
-    emit t.picker->cancelled();
-    t.pressCtrlP(t.find<QCheckBox>("WSColor"));
+    QCOMPARE(first->cancels, 1);
     QCOMPARE(t.picks, 2);
     QCOMPARE(t.picker->starts, 1);
+    QCOMPARE(t.everything(), before);
+
+    StandInPicker *second = t.picker;
+    t.follow(u"#FFCC00"_s);
+    t.field("GDec")->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(t.field("GDec"), Qt::Key_Escape);
+    QCOMPARE(second->cancels, 1);
+    QCOMPARE(t.everything(), before);
+    // Nothing is left waiting: the next pick takes its color as one step, and Escape with no
+    // pick under way gives up nothing.
+    t.pressCtrlP(t.find<QCheckBox>("WSColor"));
+    QCOMPARE(t.picks, 3);
+    t.take(u"#FFCC00"_s);
+    QCOMPARE(t.text("BGHex"), u"#FFCC00"_s);
+    QTest::keyClick(t.field("GDec"), Qt::Key_Escape);
+    QCOMPARE(t.text("BGHex"), u"#FFCC00"_s);
+    t.bar("GScroll")->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(t.bar("GScroll"), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(t.everything(), before);
 }
 
 void PickingTest::thePortalsColorInWholeValues_data()

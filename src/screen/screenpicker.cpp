@@ -123,6 +123,7 @@ public:
         m_window->setMouseTracking(true);
         m_window->grabMouse(Qt::CrossCursor);
         m_window->grabKeyboard();
+        m_started = true;
         qApp->installEventFilter(this);
         const auto pointer = xcb_query_pointer_reply(
             m_connection, xcb_query_pointer(m_connection, rootWindow()), nullptr);
@@ -356,8 +357,15 @@ private:
         return image ? FindTextOnBackground(*image) : std::nullopt;
     }
 
+    void cancel() override
+    {
+        if (m_started)
+            finish([this] { emit cancelled(); });
+    }
+
     void finish(const std::function<void()> &result)
     {
+        m_started = false;
         m_again.stop();
         qApp->removeEventFilter(this);
         m_window->releaseKeyboard();
@@ -404,6 +412,7 @@ private:
     std::optional<QPoint> m_corner;
     std::optional<TextOnBackground> m_pair;
     bool m_tracking = false;
+    bool m_started = false;
     Qt::MouseButtons m_pressed;
     QPoint m_device;
     std::optional<RGBComponents> m_following;
@@ -436,6 +445,19 @@ public:
         m_bus.call(QDBusMessage::createMethodCall(portalService, request, requestInterface,
                                                   QStringLiteral("Close")),
                    QDBus::Block, 1000);
+    }
+
+    // The desktop's picker is closed, and whatever it answers later is not listened to.
+    void cancel() override
+    {
+        qDeleteAll(findChildren<QDBusPendingCallWatcher *>());
+        if (!m_request.isEmpty()) {
+            const QString request = m_request;
+            listen(false);
+            m_bus.send(QDBusMessage::createMethodCall(portalService, request, requestInterface,
+                                                      QStringLiteral("Close")));
+        }
+        emit cancelled();
     }
 
     void start() override

@@ -34,6 +34,8 @@ class ScreenPicker : public QObject
 public:
     using QObject::QObject;
     virtual void start() = 0;
+    // Gives the pick up at once, as the user's own cancelling does: it ends with cancelled.
+    virtual void cancel() = 0;
 
 signals:
     // The color under the pointer while it moves, before anything is taken.

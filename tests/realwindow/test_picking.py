@@ -449,7 +449,6 @@ class ThroughThePortal(Picking):
         calls = self.portal("--color", "0.2", "0.4", "0.6", "--answer-when", answer)
         t.keys("ctrl+p")
         wait_for(lambda: len(calls()) == 1, "the portal to be called")
-        t.keys("ctrl+p")
         t.find("Red value").queryEditableText().setTextContents("7")
         self.act("Set")
         self.wait_shows((7, 0, 0), "the window to work on")
@@ -458,6 +457,37 @@ class ThroughThePortal(Picking):
         self.wait_shows((0x33, 0x66, 0x99))
         t.keys("ctrl+z")
         self.wait_shows((7, 0, 0), "the pick undone alone")
+
+    def test_a_portal_that_never_answers_is_given_up_by_escape_or_another_pick(self):
+        t = self.tintor
+        answer = os.path.join(desktop.runtime_dir, f"answer-{id(self)}")
+        calls = self.portal("--color", "0.2", "0.4", "0.6", "--answer-when", answer)
+        for keys in ("ctrl+p", "ctrl+shift+p"):
+            with self.subTest(keys=keys):
+                asked = len(calls())
+                t.keys(keys)
+                wait_for(lambda: len(calls()) == asked + 1, "the portal to be called")
+                t.keys("Escape")
+                wait_for(lambda: len(calls()) == asked + 2, "the request to be closed")
+                request, close = calls()[asked:]
+                self.assertEqual(close["method"], "Close")
+                self.assertTrue(close["path"].endswith("/" + request["options"]["handle_token"]))
+                self.wait_shows((0, 0, 0))
+        # Another Ctrl+P closes the request under way and asks again.
+        t.keys("ctrl+p")
+        wait_for(lambda: len(calls()) == 5, "the portal to be called")
+        t.keys("ctrl+p")
+        wait_for(lambda: len(calls()) == 7, "the first request closed and a second made")
+        self.assertEqual([call["method"] for call in calls()[4:]],
+                         ["PickColor", "Close", "PickColor"])
+        self.assertNotEqual(calls()[6]["options"]["handle_token"],
+                            calls()[4]["options"]["handle_token"])
+        # The answer to the second is taken, as one step; nothing was said meanwhile.
+        open(answer, "w").close()
+        self.wait_shows((0x33, 0x66, 0x99))
+        self.assertIsNone(t.control("Tintor", "alert"))
+        t.keys("ctrl+z")
+        self.wait_shows((0, 0, 0), "the pick undone")
 
     def test_a_cancelled_pick_changes_nothing(self):
         calls = self.portal("--response", "1")
