@@ -16,6 +16,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -96,6 +99,35 @@ QString manyPropertiesTakenOften(int count, int takers)
     return text + u"}"_s;
 }
 
+// How much the process's peak memory grows while it reads a text once, in bytes: read in a child
+// process, whose peak starts where the parent stands.
+long peakGrowth(const QString &text)
+{
+    int answer[2];
+    if (pipe(answer) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        rusage before{}, after{};
+        getrusage(RUSAGE_SELF, &before);
+        try {
+            ReadPageColors(text);
+        } catch (const Exception &) {
+        }
+        getrusage(RUSAGE_SELF, &after);
+        const long growth = (after.ru_maxrss - before.ru_maxrss) * 1024;
+        [[maybe_unused]] const auto written = write(answer[1], &growth, sizeof growth);
+        _exit(0);
+    }
+    close(answer[1]);
+    long growth = -1;
+    if (read(answer[0], &growth, sizeof growth) != sizeof growth)
+        growth = -1;
+    close(answer[0]);
+    waitpid(child, nullptr, 0);
+    return growth;
+}
+
 struct Case
 {
     const char *name;
@@ -161,9 +193,13 @@ int main(int argc, char **argv)
         }
         std::sort(times.begin(), times.end());
         const double worst = times.back();
-        std::printf("  %-48s %9.3f ms median, %9.3f ms worst (goal: under %g ms)\n    %s\n", c.name,
-                    times[times.size() / 2], worst, c.goalMilliseconds,
-                    qPrintable(answer.left(110)));
+        const long growth = peakGrowth(c.text);
+        std::printf("  %-48s %9.3f ms median, %9.3f ms worst (goal: under %g ms)\n    %s\n"
+                    "    peak memory grew %.1f MB, %.1f bytes per byte of the text's %.0f KB\n",
+                    c.name, times[times.size() / 2], worst, c.goalMilliseconds,
+                    qPrintable(answer.left(110)), double(growth) / (1024 * 1024),
+                    double(growth) / double(c.text.toUtf8().size()),
+                    double(c.text.toUtf8().size()) / 1024);
     }
 
     // The framework style sheets that the page tests read, as pages, in milliseconds per MB.

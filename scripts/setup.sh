@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build clang-format
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxcb1-dev libgmp-dev libgumbo-dev
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxcb1-dev libxcb-xinput-dev libgmp-dev libgumbo-dev
   librsvg2-bin
   fonts-liberation2 fonts-ipafont-gothic
   # The README's install path: cpack's Debian packager needs dpkg-shlibdeps (dpkg-dev, which

@@ -6,10 +6,10 @@
 #include "cssstylesheet.h"
 #include "pagecolors.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
 #include <malloc.h>
 
@@ -51,18 +51,36 @@ QString textOf(const QString &start, const QString &piece, const QString &end, q
     return text + end;
 }
 
-// The best of several readings, in milliseconds, and the answer.
-std::pair<double, QString> timed(const QString &text)
+struct Reading
 {
     double best = 1e9;
     QString answer;
-    for (int round = 0; round < 5; ++round) {
-        QElapsedTimer clock;
-        clock.start();
-        answer = answerFor(text);
-        best = std::min(best, double(clock.nsecsElapsed()) / 1e6);
-    }
-    return {best, answer};
+};
+
+// The processor time this thread has had, in milliseconds: the time that other programs take
+// from it on a busy machine is not counted.
+double threadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// The best of several readings of each text, in milliseconds of processor time, and the answers.
+// The texts take turns, so that whatever else the machine is doing weighs on both alike, and each
+// reading starts with the caches holding none of it, as the first reading of a paste does.
+std::vector<Reading> timed(const std::vector<QString> &texts)
+{
+    static std::vector<char> elsewhere(64 * 1024 * 1024);
+    std::vector<Reading> readings(texts.size());
+    for (int round = 0; round < 7; ++round)
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            std::fill(elsewhere.begin(), elsewhere.end(), char(round + i));
+            const double start = threadMilliseconds();
+            readings[i].answer = answerFor(texts[i]);
+            readings[i].best = std::min(readings[i].best, threadMilliseconds() - start);
+        }
+    return readings;
 }
 } // namespace
 
@@ -244,10 +262,11 @@ void ScalingTest::readingGrowsWithTheText()
         else
             QCOMPARE(answer, expected);
     };
-    const auto [smallTime, smallAnswer] = timed(textOf(start, piece, end, smallSize));
-    check(smallAnswer);
-    const auto [largeTime, largeAnswer] = timed(textOf(start, piece, end, 8 * smallSize));
-    check(largeAnswer);
+    const std::vector<Reading> readings =
+        timed({textOf(start, piece, end, smallSize), textOf(start, piece, end, 8 * smallSize)});
+    check(readings[0].answer);
+    check(readings[1].answer);
+    const double smallTime = readings[0].best, largeTime = readings[1].best;
     // Eight times the text takes eight times the time, give or take the caches; the square of it
     // would take sixty-four.
     qInfo("%8.3f ms, then %8.3f ms: %5.1f times", smallTime, largeTime, largeTime / smallTime);

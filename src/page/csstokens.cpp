@@ -94,7 +94,7 @@ public:
                 m_balanced = false;
                 return;
             }
-            tokens[m_open.back().first].span = index - m_open.back().first + 1;
+            tokens[m_open.back().first].span = qint32(index - m_open.back().first + 1);
             m_open.pop_back();
         }
     }
@@ -103,7 +103,7 @@ public:
     bool finish(std::span<Token> tokens)
     {
         for (const auto &[left, closer] : m_open)
-            tokens[left].span = qsizetype(tokens.size()) - left;
+            tokens[left].span = qint32(qsizetype(tokens.size()) - left);
         return m_balanced && m_open.empty();
     }
 
@@ -184,7 +184,12 @@ private:
         return at(i) == u'.' && isDigit(at(i + 1));
     }
 
-    static Token simple(TokenType type) { return Token{type, {}, {}, 0, 1}; }
+    static Token simple(TokenType type)
+    {
+        Token token;
+        token.type = type;
+        return token;
+    }
 
     // A hash or an at-keyword: its mark, then a name.
     Token named(TokenType type)
@@ -345,7 +350,7 @@ private:
                 ++m_at;
         }
         Token token = simple(TokenType::Number);
-        token.numberLength = m_at - start;
+        token.numberLength = quint32(m_at - start) & 0xFFFFFF;
         if (startsIdent(0)) {
             token.type = TokenType::Dimension;
             token.value = name();

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-enum class TokenType {
+enum class TokenType : quint8 {
     Ident,
     Function, // a name and "(": opens a block
     AtKeyword,
@@ -40,19 +40,21 @@ enum class TokenType {
     CloseCurly,
 };
 
+// A text makes up to a token a character, so a token is kept small: 40 bytes. Texts are at most a
+// few megabytes, so their counts fit in 32 bits and a number's length in 24.
 struct Token
 {
-    TokenType type = TokenType::Delim;
     // The token as written.
     QStringView source;
     // With escapes worked out: the name of an ident, function, at-keyword or hash, the text of a
     // string or url(), a delim's character, a dimension's unit.
     QStringView value;
-    // Of a number, percentage or dimension: how much of the source is the number.
-    qsizetype numberLength = 0;
     // How many tokens, this one included, up to and with the token that closes the block it
     // opens; 1 for a token that opens none.
-    qsizetype span = 1;
+    qint32 span = 1;
+    // Of a number, percentage or dimension: how much of the source is the number.
+    quint32 numberLength : 24 = 0;
+    TokenType type : 8 = TokenType::Delim;
 
     bool is(TokenType t) const { return type == t; }
     bool isDelim(char16_t c) const { return type == TokenType::Delim && value == QChar(c); }
@@ -60,6 +62,8 @@ struct Token
     bool isKeyword(QLatin1StringView lowerCase) const;
     QStringView number() const { return source.first(numberLength); }
 };
+
+static_assert(sizeof(Token) == 40);
 
 using TokenSpan = std::span<const Token>;
 

@@ -21,7 +21,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 #include <xcb/xcb.h>
+#include <xcb/xinput.h>
 
 const QString ScreenPickerMissingMessage = QStringLiteral(
     "Picking a color from the screen needs xdg-desktop-portal with a backend for this desktop.");
@@ -117,7 +119,7 @@ public:
 
     void start() override
     {
-        if (!grabbable())
+        if (!grab())
             return emit failed(pointerHeldMessage);
         m_tracking = m_window->hasMouseTracking();
         m_window->setMouseTracking(true);
@@ -370,35 +372,85 @@ private:
         qApp->removeEventFilter(this);
         m_window->releaseKeyboard();
         m_window->releaseMouse();
+        ungrab();
         m_window->setMouseTracking(m_tracking);
         result();
     }
 
-    // Whether the window can grab the pointer and the keyboard: not while another program holds
-    // either, as an open menu, a drag or a screen locker does. Qt takes its grabs without telling
-    // whether X granted them, and then no event would come, so X is asked first, and the trial
-    // grabs let go at once.
-    bool grabbable() const
+    // Takes the pointer and the keyboard for the window, and holds them where X grants both: not
+    // while another program holds either, as an open menu, a drag or a screen locker does, when no
+    // event would come. Qt takes its grabs without looking at X's answer, so these are taken first,
+    // as Qt takes them, and their answers read; Qt's own then only renew what the window holds.
+    bool grab()
     {
         const auto window = xcb_window_t(m_window->winId());
-        xcb_grab_pointer_reply_t *pointer = xcb_grab_pointer_reply(
-            m_connection,
-            xcb_grab_pointer(m_connection, false, window, 0, XCB_GRAB_MODE_ASYNC,
-                             XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
-            nullptr);
+        bool pointer = false;
+        const xcb_query_extension_reply_t *input =
+            xcb_get_extension_data(m_connection, &xcb_input_id);
+        if (input && input->present) {
+            // Each master pointer, as Qt grabs them, with the events Qt asks for.
+            xcb_input_xi_query_device_reply_t *devices = xcb_input_xi_query_device_reply(
+                m_connection, xcb_input_xi_query_device(m_connection, XCB_INPUT_DEVICE_ALL_MASTER),
+                nullptr);
+            pointer = devices != nullptr;
+            for (auto info = devices ? xcb_input_xi_query_device_infos_iterator(devices)
+                                     : xcb_input_xi_device_info_iterator_t{};
+                 devices && info.rem > 0; xcb_input_xi_device_info_next(&info)) {
+                if (info.data->type != XCB_INPUT_DEVICE_TYPE_MASTER_POINTER)
+                    continue;
+                const uint32_t mask =
+                    XCB_INPUT_XI_EVENT_MASK_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_BUTTON_RELEASE |
+                    XCB_INPUT_XI_EVENT_MASK_MOTION | XCB_INPUT_XI_EVENT_MASK_ENTER |
+                    XCB_INPUT_XI_EVENT_MASK_LEAVE | XCB_INPUT_XI_EVENT_MASK_TOUCH_BEGIN |
+                    XCB_INPUT_XI_EVENT_MASK_TOUCH_UPDATE | XCB_INPUT_XI_EVENT_MASK_TOUCH_END;
+                xcb_input_xi_grab_device_reply_t *grabbed = xcb_input_xi_grab_device_reply(
+                    m_connection,
+                    xcb_input_xi_grab_device(m_connection, window, XCB_CURRENT_TIME,
+                                             XCB_CURSOR_NONE, info.data->deviceid,
+                                             XCB_INPUT_GRAB_MODE_22_ASYNC,
+                                             XCB_INPUT_GRAB_MODE_22_ASYNC, false, 1, &mask),
+                    nullptr);
+                if (grabbed && grabbed->status == XCB_GRAB_STATUS_SUCCESS)
+                    m_pointers.push_back(info.data->deviceid);
+                else
+                    pointer = false;
+                std::free(grabbed);
+            }
+            pointer = pointer && !m_pointers.empty();
+            std::free(devices);
+        } else {
+            xcb_grab_pointer_reply_t *grabbed = xcb_grab_pointer_reply(
+                m_connection,
+                xcb_grab_pointer(m_connection, false, window,
+                                 XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+                                     XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW |
+                                     XCB_EVENT_MASK_POINTER_MOTION,
+                                 XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE,
+                                 XCB_CURRENT_TIME),
+                nullptr);
+            pointer = grabbed && grabbed->status == XCB_GRAB_STATUS_SUCCESS;
+            std::free(grabbed);
+        }
         xcb_grab_keyboard_reply_t *keyboard =
             xcb_grab_keyboard_reply(m_connection,
                                     xcb_grab_keyboard(m_connection, false, window, XCB_CURRENT_TIME,
                                                       XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
                                     nullptr);
-        const bool granted = pointer && pointer->status == XCB_GRAB_STATUS_SUCCESS && keyboard &&
-                             keyboard->status == XCB_GRAB_STATUS_SUCCESS;
-        std::free(pointer);
+        const bool granted = pointer && keyboard && keyboard->status == XCB_GRAB_STATUS_SUCCESS;
         std::free(keyboard);
-        xcb_ungrab_keyboard(m_connection, XCB_CURRENT_TIME);
-        xcb_ungrab_pointer(m_connection, XCB_CURRENT_TIME);
-        xcb_flush(m_connection);
+        if (!granted)
+            ungrab();
         return granted;
+    }
+
+    void ungrab()
+    {
+        for (const xcb_input_device_id_t device : m_pointers)
+            xcb_input_xi_ungrab_device(m_connection, XCB_CURRENT_TIME, device);
+        m_pointers.clear();
+        xcb_ungrab_pointer(m_connection, XCB_CURRENT_TIME);
+        xcb_ungrab_keyboard(m_connection, XCB_CURRENT_TIME);
+        xcb_flush(m_connection);
     }
 
     xcb_window_t rootWindow() const
@@ -413,6 +465,8 @@ private:
     std::optional<TextOnBackground> m_pair;
     bool m_tracking = false;
     bool m_started = false;
+    // The master pointers grabbed by the window itself.
+    std::vector<xcb_input_device_id_t> m_pointers;
     Qt::MouseButtons m_pressed;
     QPoint m_device;
     std::optional<RGBComponents> m_following;

@@ -212,10 +212,13 @@ class PickingOnX11(Picking):
         wait_for(lambda: t.control("Tintor", "alert") is None, "the box to close")
         other.ungrab_pointer(X.CurrentTime)
         other.sync()
-        # Nothing is left waiting: the next Ctrl+P picks.
+        # Nothing is left waiting: the next Ctrl+P picks, and holds the pointer from then on.
         desktop.xdotool("mousemove", *colorchart.block_centre(0))
         t.keys("ctrl+p")
         self.wait_shows(colorchart.BLOCKS[0])
+        self.assertEqual(other.screen().root.grab_pointer(
+            False, 0, X.GrabModeAsync, X.GrabModeAsync, X.NONE, X.NONE, X.CurrentTime),
+            X.AlreadyGrabbed)
         t.keys("Escape")
         self.wait_shows((0, 0, 0), "the pick cancelled")
 

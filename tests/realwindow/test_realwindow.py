@@ -6,6 +6,7 @@ import queue
 import subprocess
 import tempfile
 import threading
+import time
 import unittest
 
 import colordata
@@ -662,6 +663,64 @@ class ColorsInAndOutTest(Window, unittest.TestCase):
         try:
             self.tintor.keys("ctrl+v")
             self.assert_shows((0, 0, 0), ("0", "0", "0"), "#000000", "#336699")
+        finally:
+            end_process(offer)
+
+    def test_long_texts_are_answered_within_a_second(self):
+        t = self.tintor
+        summed = "".join(f"--c{i:06}:0;" for i in range(20_000))
+        taken = "".join(f"--c{i:06}:0;" for i in range(10_000))
+        texts = (
+            ("a{" + "--x:1;" * 80_000 + " /**/" * 80_000 + "}", "is not a color code."),
+            (".x{" + taken + "--all:" + " + ".join(f"var(--c{i:06})" for i in range(10_000)) +
+             ";" + "".join(f"--d{i}:var(--all);" for i in range(24)) + "}",
+             "makes more than a million tokens once its variables are put in."),
+            ("a," * (5 * 1024 * 1024),
+             "The text is 10 MB: Tintor reads colors from texts of up to 8 MB."),
+        )
+
+        def memory(field):
+            with open(f"/proc/{t.process.pid}/status") as status:
+                return next(int(line.split()[1]) for line in status if line.startswith(field))
+
+        def peak_memory_from_now():
+            # The peak is set back to what Tintor holds now.
+            with open(f"/proc/{t.process.pid}/clear_refs", "w") as clear:
+                clear.write("5")
+            return memory("VmRSS")
+
+        for text, reason in texts:
+            with self.subTest(text=text[:20]):
+                offer = desktop.offer_clipboard(text)
+                try:
+                    before = peak_memory_from_now()
+                    started = time.monotonic()
+                    t.keys("ctrl+v")
+                    box = t.find("Tintor", "alert")
+                    answered = time.monotonic() - started
+                    message = next(a.name for a in t.accessibles(box)
+                                   if a.getRoleName() == "label" and a.name)
+                    print(f"\n{len(text) / 1024:.0f} KB answered after {answered:.2f} s; peak "
+                          f"memory grew {(memory('VmHWM') - before) / 1024:.1f} MB", flush=True)
+                    self.assertTrue(message.endswith(reason), message)
+                    self.assertLess(answered, 1.0)
+                    if len(text) > 8 * 1024 * 1024:
+                        # Refused by its size alone, before it is read.
+                        self.assertLess(memory("VmHWM") - before, 50 * 1024)
+                    t.click("OK", "push button")
+                    wait_for(lambda: t.control("Tintor", "alert") is None, "the box to close")
+                finally:
+                    end_process(offer)
+                self.assertIsNone(t.process.poll())
+        # The sum of 20,000 custom properties is a color, set at once.
+        offer = desktop.offer_clipboard(
+            ".x{" + summed + "color:rgb(calc(51" +
+            "".join(f" + var(--c{i:06})" for i in range(20_000)) + ") 102 153)}")
+        try:
+            started = time.monotonic()
+            t.keys("ctrl+v")
+            wait_for(lambda: "#336699" in t.label_texts(), "the sum applied")
+            self.assertLess(time.monotonic() - started, 1.0)
         finally:
             end_process(offer)
 
