@@ -170,6 +170,7 @@ int main(int argc, char **argv)
         {"20,000 custom properties summed in one calc()", manyPropertiesSummed(20'000), 50},
         {"24 custom properties that each take 10,000", manyPropertiesTakenOften(10'000, 24), 50},
         {"10 MB of \"a,\"", repeated(u"a,"_s, 10 * megabyte), 50},
+        {"1 MB of one-character tokens", repeated(u"a,"_s, megabyte) + u"b{color:red}"_s, 50},
         {"1 MB of calc()", u"rgb(calc(1"_s + repeated(u" + 1"_s, megabyte) + u") 0 0)"_s, 50},
     };
 
@@ -193,13 +194,16 @@ int main(int argc, char **argv)
         }
         std::sort(times.begin(), times.end());
         const double worst = times.back();
+        std::printf("  %-48s %9.3f ms median, %9.3f ms worst (goal: under %g ms)\n    %s\n", c.name,
+                    times[times.size() / 2], worst, c.goalMilliseconds,
+                    qPrintable(answer.left(110)));
+        // Per byte where the text is long enough for its own share to show over what any reading
+        // takes; the goal is under 30 bytes per byte.
         const long growth = peakGrowth(c.text);
-        std::printf("  %-48s %9.3f ms median, %9.3f ms worst (goal: under %g ms)\n    %s\n"
-                    "    peak memory grew %.1f MB, %.1f bytes per byte of the text's %.0f KB\n",
-                    c.name, times[times.size() / 2], worst, c.goalMilliseconds,
-                    qPrintable(answer.left(110)), double(growth) / (1024 * 1024),
-                    double(growth) / double(c.text.toUtf8().size()),
-                    double(c.text.toUtf8().size()) / 1024);
+        const double bytes = double(c.text.toUtf8().size());
+        if (bytes >= 64 * 1024)
+            std::printf("    peak memory grew %.1f MB: %.1f bytes per byte of the text's %.0f KB\n",
+                        double(growth) / (1024 * 1024), double(growth) / bytes, bytes / 1024);
     }
 
     // The framework style sheets that the page tests read, as pages, in milliseconds per MB.

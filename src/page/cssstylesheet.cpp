@@ -167,11 +167,7 @@ std::vector<QStringView> selectorsOf(TokenSpan selector)
 class PlainPage
 {
 public:
-    explicit PlainPage(TokenSpan colorRule)
-    {
-        for (const QStringView selector : selectorsOf(colorRule))
-            m_colorRule.insert(keyOf(selector));
-    }
+    explicit PlainPage(TokenSpan colorRule) : m_colorRuleSelector(colorRule) {}
 
     bool applies(const Place &place)
     {
@@ -187,14 +183,27 @@ public:
                 for (const auto root : {":root"_L1, "html"_L1, "body"_L1, "*"_L1})
                     if (IsKeyword(selector, root))
                         return true;
-                return m_colorRule.contains(keyOf(selector));
+                return colorRule().contains(keyOf(selector));
             });
         m_rules.insert(place.rule, applies);
         return applies;
     }
 
 private:
-    std::unordered_set<std::u16string_view> m_colorRule;
+    // The color rule's selectors, looked up by the first definition under a selector: a rule of
+    // many selectors and no custom property needs none of them.
+    const std::unordered_set<std::u16string_view> &colorRule()
+    {
+        if (!m_colorRule) {
+            m_colorRule.emplace();
+            for (const QStringView selector : selectorsOf(m_colorRuleSelector))
+                m_colorRule->insert(keyOf(selector));
+        }
+        return *m_colorRule;
+    }
+
+    TokenSpan m_colorRuleSelector;
+    std::optional<std::unordered_set<std::u16string_view>> m_colorRule;
     QHash<std::size_t, bool> m_rules;
 };
 
