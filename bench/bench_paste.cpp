@@ -8,6 +8,7 @@
 #include "colortransfer.h"
 #include "conversions.h"
 #include "pagecolors.h"
+#include "scalingforms.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -204,6 +205,28 @@ int main(int argc, char **argv)
         if (bytes >= 64 * 1024)
             std::printf("    peak memory grew %.1f MB: %.1f bytes per byte of the text's %.0f KB\n",
                         double(growth) / (1024 * 1024), double(growth) / bytes, bytes / 1024);
+    }
+
+    // Every form of text that the scaling test reads, at its two sizes.
+    std::printf("Every form of text at about 100 KB and 800 KB (the best of 3 rounds each):\n");
+    for (const TextForm &form : TextForms()) {
+        if (!form.name.contains(only))
+            continue;
+        double best[2] = {1e9, 1e9};
+        for (int size = 0; size < 2; ++size) {
+            const QString text = TextOf(form, SmallTextSize * (size ? 8 : 1));
+            for (int round = 0; round < 3; ++round) {
+                QElapsedTimer clock;
+                clock.start();
+                try {
+                    ReadPageColors(text);
+                } catch (const Exception &) {
+                }
+                best[size] = std::min(best[size], double(clock.nsecsElapsed()) / 1e6);
+            }
+        }
+        std::printf("  %-72s %8.2f ms, then %8.2f ms: %5.1f times\n", qPrintable(form.name),
+                    best[0], best[1], best[1] / best[0]);
     }
 
     // The framework style sheets that the page tests read, as pages, in milliseconds per MB.
