@@ -141,10 +141,10 @@ class TextChart:
         x1, y1 = self.box[0] + right - 3, self.box[1] + bottom - 3
         desktop.xdotool("mousemove", x0, y0)
         t.keys("ctrl+shift+p")
-        # Tintor first makes sure that no other program holds the pointer, by grabbing it and
-        # letting it go, and then grabs it for the check.
+        # Tintor grabs the pointer once and holds the grab that X granted, never letting it go
+        # before the check ends.
         what = f"the check of {textchart.describe(sample, self.SCALE)}"
-        self.chart.expect("grabbed", "released", "grabbed", what=what)
+        self.chart.expect("grabbed", what=what)
         desktop.xdotool("mousedown", 1, "mousemove", x1, y1, "mouseup", 1)
         self.chart.expect("released", what=what)
 
