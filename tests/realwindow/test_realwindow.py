@@ -14,6 +14,8 @@ from desktop import Desktop, Program, end_process, wait_for
 
 EXECUTABLE = os.environ.get("TINTOR_EXECUTABLE", "build/src/Tintor")
 TEXT_EDITOR = os.environ.get("TINTOR_TEXT_EDITOR", "build/tests/texteditor")
+# Built with the sanitizers, whose bookkeeping makes it slower and larger.
+SANITIZED = os.environ.get("TINTOR_SANITIZED") == "1"
 BARS = ("Red", "Green", "Blue")
 FIELDS = ("Red value", "Green value", "Blue value")
 BACKGROUND = "Background color (BGCOLOR)"
@@ -700,17 +702,20 @@ class ColorsInAndOutTest(Window, unittest.TestCase):
                     answered = time.monotonic() - started
                     message = next(a.name for a in t.accessibles(box)
                                    if a.getRoleName() == "label" and a.name)
-                    print(f"\n{len(text) / 1024:.0f} KB answered after {answered:.2f} s; peak "
-                          f"memory grew {(memory('VmHWM') - before) / 1024:.1f} MB", flush=True)
-                    self.assertTrue(message.endswith(reason), message)
-                    self.assertLess(answered, 1.0)
-                    if len(text) > 8 * 1024 * 1024:
-                        # Refused by its size alone, before it is read.
-                        self.assertLess(memory("VmHWM") - before, 50 * 1024)
+                    grown = memory("VmHWM") - before
                     t.click("OK", "push button")
                     wait_for(lambda: t.control("Tintor", "alert") is None, "the box to close")
                 finally:
                     end_process(offer)
+                print(f"\n{len(text) / 1024:.0f} KB answered after {answered:.2f} s; peak "
+                      f"memory grew {grown / 1024:.1f} MB", flush=True)
+                self.assertTrue(message.endswith(reason), message)
+                # The sanitizers' own bookkeeping takes time and memory of its own.
+                if not SANITIZED:
+                    self.assertLess(answered, 1.0)
+                    if len(text) > 8 * 1024 * 1024:
+                        # Refused by its size alone, before it is read.
+                        self.assertLess(grown, 50 * 1024)
                 self.assertIsNone(t.process.poll())
         # The sum of 20,000 custom properties is a color, set at once.
         offer = desktop.offer_clipboard(
@@ -720,7 +725,8 @@ class ColorsInAndOutTest(Window, unittest.TestCase):
             started = time.monotonic()
             t.keys("ctrl+v")
             wait_for(lambda: "#336699" in t.label_texts(), "the sum applied")
-            self.assertLess(time.monotonic() - started, 1.0)
+            if not SANITIZED:
+                self.assertLess(time.monotonic() - started, 1.0)
         finally:
             end_process(offer)
 
