@@ -1,18 +1,33 @@
-// Every form a pasted text can take, read at two sizes, about 100 KB and eight times that: the time
+// Every form a pasted text can take, read at two sizes, n and 8n: the work
 // grows with the text, not faster, and the answer is the same at both sizes. Texts over the limit
 // are refused before they are read.
+//
+// Run as it is, the test times each reading, at about 100 KB and 800 KB. How long a large reading
+// takes beside a small one depends on the machine's caches as much as on the code: the tokens of
+// 800 KB of `, (min-width: 1px)` no longer fit where those of 100 KB do, and the ratio of a linear
+// reading varies from 8 to 18 from one run to the next on a shared virtual machine. So the bound of
+// twelve is asserted on the instructions that callgrind counts, which are the same on every run (at
+// a quarter of those sizes, where the counts are as exact and callgrind takes a quarter of the
+// time); timed, the bound is twice that, which the square of the text, sixty-four times, still far
+// exceeds.
 
 #include "conversions.h"
 #include "cssstylesheet.h"
 #include "pagecolors.h"
 #include "scalingforms.h"
 
+#include <QFile>
 #include <QTest>
 
 #include <algorithm>
 #include <ctime>
 #include <functional>
 #include <malloc.h>
+#include <unistd.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define TINTOR_CALLGRIND 1
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -52,6 +67,46 @@ double threadMilliseconds()
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Whether callgrind runs the test, writing its counts where TINTOR_CALLGRIND_OUT says, with the
+// process's number in place of %p.
+bool counting()
+{
+#ifdef TINTOR_CALLGRIND
+    return RUNNING_ON_VALGRIND && qEnvironmentVariableIsSet("TINTOR_CALLGRIND_OUT");
+#else
+    return false;
+#endif
+}
+
+// The instructions that each reading takes, from a dump of callgrind's counts after each.
+std::vector<Reading> counted(const std::vector<QString> &texts)
+{
+    std::vector<Reading> readings(texts.size());
+#ifdef TINTOR_CALLGRIND
+    static int dumps = 0;
+    const QString out =
+        qEnvironmentVariable("TINTOR_CALLGRIND_OUT").replace(u"%p"_s, QString::number(getpid()));
+    for (Reading &reading : readings) {
+        const QString &text = texts[std::size_t(&reading - readings.data())];
+        CALLGRIND_START_INSTRUMENTATION;
+        CALLGRIND_ZERO_STATS;
+        CALLGRIND_TOGGLE_COLLECT;
+        reading.answer = answerFor(text);
+        CALLGRIND_TOGGLE_COLLECT;
+        CALLGRIND_DUMP_STATS;
+        CALLGRIND_STOP_INSTRUMENTATION;
+        QFile dump(u"%1.%2"_s.arg(out).arg(++dumps));
+        if (!dump.open(QIODevice::ReadOnly))
+            qFatal("No counts from callgrind in %s", qPrintable(dump.fileName()));
+        for (const QByteArray &line : dump.readAll().split('\n'))
+            if (line.startsWith("totals: "))
+                reading.best = line.sliced(8).toDouble();
+        dump.remove();
+    }
+#endif
+    return readings;
 }
 
 // The best of several readings of each text, in milliseconds of processor time, and the answers.
@@ -110,16 +165,18 @@ void ScalingTest::readingGrowsWithTheText()
         else
             QCOMPARE(answer, expected);
     };
-    const std::vector<Reading> readings =
-        timed({TextOf(form, SmallTextSize), TextOf(form, 8 * SmallTextSize)});
+    // Counts are exact at any size; a quarter of the size keeps callgrind's run short.
+    const qsizetype size = counting() ? SmallTextSize / 4 : SmallTextSize;
+    const std::vector<QString> texts{TextOf(form, size), TextOf(form, 8 * size)};
+    const std::vector<Reading> readings = counting() ? counted(texts) : timed(texts);
     check(readings[0].answer);
     check(readings[1].answer);
-    const double smallTime = readings[0].best, largeTime = readings[1].best;
-    // Eight times the text takes eight times the time, give or take the caches; the square of it
-    // would take sixty-four.
-    qInfo("%8.3f ms, then %8.3f ms: %5.1f times", smallTime, largeTime, largeTime / smallTime);
-    QVERIFY2(largeTime <= 12 * smallTime,
-             qPrintable(u"%1 ms, then %2 ms"_s.arg(smallTime).arg(largeTime)));
+    const double small = readings[0].best, large = readings[1].best;
+    const char *unit = counting() ? "instructions" : "ms";
+    qInfo("%12.3f %s, then %12.3f %s: %5.1f times", small, unit, large, unit, large / small);
+    // Eight times the text takes eight times the work; the square of it would take sixty-four.
+    QVERIFY2(large <= (counting() ? 12 : 24) * small,
+             qPrintable(u"%1 %3, then %2 %3"_s.arg(small).arg(large).arg(QLatin1StringView(unit))));
 }
 
 void ScalingTest::aTextOverTheLimitIsRefusedUnread()

@@ -554,13 +554,13 @@ bool isStyleSheet(TokenSpan tokens)
 bool isPage(TokenSpan tokens, int depth = 0)
 {
     int rules = 0;
+    // Where the rule or statement that the scan is in began: after the last semicolon or block.
+    std::size_t start = 0;
     for (std::size_t i = 0; i < tokens.size() && depth <= deepest; i += tokens[i].span) {
+        if (tokens[i].is(TokenType::Semicolon))
+            start = i + 1;
         if (!tokens[i].is(TokenType::OpenCurly))
             continue;
-        std::size_t start = i;
-        while (start > 0 && !tokens[start - 1].is(TokenType::Semicolon) &&
-               !tokens[start - 1].is(TokenType::CloseCurly))
-            --start;
         while (start < i && tokens[start].is(TokenType::Whitespace))
             ++start;
         const TokenSpan inside = tokens.subspan(i + 1, tokens[i].span - 2);
@@ -572,6 +572,7 @@ bool isPage(TokenSpan tokens, int depth = 0)
             rules += isStyleSheet(inside) ? 1 : 0;
         if (rules > 1)
             return true;
+        start = i + tokens[i].span;
     }
     return false;
 }
