@@ -32,6 +32,7 @@ TTintor::TTintor(QWidget *parent) : QWidget(parent), m_newPicker(NewScreenPicker
     }
     // The description places the window too, but uic applies only the size of a top-level form.
     move(217, 129);
+    m_previewColors = {ui.BColor->brushColor(), ui.FColor->palette().color(QPalette::WindowText)};
     for (QLineEdit *field : fields())
         field->setValidator(new WholeCharacters(field));
     auto *barStyle = new ChannelBarStyle;
@@ -87,6 +88,8 @@ TTintor::TTintor(QWidget *parent) : QWidget(parent), m_newPicker(NewScreenPicker
     key(QKeySequence(Qt::Key_F1), &TTintor::ShowVerdictTip);
     key(QKeySequence(Qt::Key_F6), &TTintor::FocusNext);
     key(QKeySequence(Qt::SHIFT | Qt::Key_F6), &TTintor::FocusPrevious);
+    key(QKeySequence(Qt::Key_F7), &TTintor::ShowNextVision);
+    key(QKeySequence(Qt::SHIFT | Qt::Key_F7), &TTintor::ShowPreviousVision);
     key(QKeySequence(Qt::CTRL | Qt::Key_P), &TTintor::PickFromScreen);
     key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), &TTintor::CheckTextOnScreen);
     for (const auto &[digit, level] :
@@ -126,13 +129,22 @@ void TTintor::ShowColor(bool background, const RGBComponents &color)
 {
     const QString hexText = RGBToHexText(color[0], color[1], color[2]);
     const TColor value = ColorValue(color);
-    if (background) {
+    if (background)
         ui.BGHex->setText(hexText);
-        ui.BColor->setBrushColor(ToQColor(value));
-    } else {
+    else
         ui.FGHex->setText(hexText);
-        SetFontColor(ui.FColor, ToQColor(value));
-    }
+    PaintPreview(background, ToQColor(value));
+}
+
+void TTintor::PaintPreview(bool background, const QColor &color)
+{
+    m_previewColors[background ? 0 : 1] = color;
+    const RGBComponents seen = SeenWith(m_vision, {color.red(), color.green(), color.blue()});
+    const QColor painted(seen[0], seen[1], seen[2]);
+    if (background)
+        ui.BColor->setBrushColor(painted);
+    else
+        SetFontColor(ui.FColor, painted);
 }
 
 void TTintor::RScrollChange()
@@ -196,8 +208,8 @@ void TTintor::WSColorClick()
     for (QScrollBar *bar : bars())
         bar->setValue(end);
     // The preview starts over as black and white, whatever the stored colors say.
-    ui.BColor->setBrushColor(ToQColor(StringToColor(QStringLiteral("$02000000"))));
-    SetFontColor(ui.FColor, ToQColor(StringToColor(QStringLiteral("$02FFFFFF"))));
+    PaintPreview(true, ToQColor(StringToColor(QStringLiteral("$02000000"))));
+    PaintPreview(false, ToQColor(StringToColor(QStringLiteral("$02FFFFFF"))));
 }
 
 // Runs a handler on behalf of Qt and makes what it stores one step; what it shows, it has drawn.
@@ -275,9 +287,12 @@ void TTintor::ShowVerdict()
     const QString shown = ui.BColor->toolTip();
     const RGBComponents background = m_model.shown(true), text = m_model.shown(false);
     const QStringList lines = ContrastVerdictLines(text, background);
-    // Notes on pasted colors follow the verdict's own first line, so the tip stays plain text.
-    const QString verdict =
-        (lines + ShownNotes(m_model.notes(true) + m_model.notes(false))).join(u'\n');
+    // What the preview shows comes first; notes on pasted colors follow the verdict's own lines, so
+    // the tip stays plain text.
+    QStringList shownLines = lines + ShownNotes(m_model.notes(true) + m_model.notes(false));
+    if (m_vision != Vision::Typical)
+        shownLines.prepend(QStringLiteral("Preview as seen with ") + VisionDescription(m_vision));
+    const QString verdict = shownLines.join(u'\n');
     ui.BColor->setToolTip(verdict);
     ui.FColor->setToolTip(verdict);
     ui.BColor->setAccessibleDescription(verdict);
@@ -328,6 +343,25 @@ void TTintor::HideTipNow()
     for (QWidget *window : QApplication::topLevelWidgets())
         if (window->inherits("QTipLabel"))
             window->hide();
+}
+
+void TTintor::ShowNextVision()
+{
+    ShowVision(1);
+}
+
+void TTintor::ShowPreviousVision()
+{
+    ShowVision(-1);
+}
+
+// Only the preview's painting changes: the colors stored, their codes and the controls stay true.
+void TTintor::ShowVision(int step)
+{
+    m_vision = VisionAfter(m_vision, step);
+    PaintPreview(true, m_previewColors[0]);
+    PaintPreview(false, m_previewColors[1]);
+    ShowVerdict();
 }
 
 void TTintor::RedoHere()

@@ -5,6 +5,7 @@
 #include "cssstylesheet.h"
 #include "pagemodel.h"
 #include "ui_tintor.h"
+#include "visionsimulation.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -49,6 +50,8 @@ private:
 
     void ChannelChange(int channel);
     void ShowColor(bool background, const RGBComponents &color);
+    // Paints a color in the preview as the vision on show sees it.
+    void PaintPreview(bool background, const QColor &color);
     void TargetClick(const QRadioButton *button, const RGBComponents &target);
 
     void ApplyValue(int channel, std::int32_t value);
@@ -77,6 +80,11 @@ private:
     void ShowVerdictTip();
     void HideTipNow();
 
+    // The preview as seen with each color-vision deficiency in turn, and then typical vision again.
+    void ShowNextVision();
+    void ShowPreviousVision();
+    void ShowVision(int step);
+
     // A way round every control by keyboard.
     void RedoHere();
     void FocusNext();
@@ -94,6 +102,10 @@ private:
     FocusMark *m_focusMark;
     PageModel m_model;
     Drawn m_drawn;
+    Vision m_vision = Vision::Typical;
+    // The preview's colors as they are, before the vision on show changes them: the background's,
+    // then the text's.
+    std::array<QColor, 2> m_previewColors;
     std::function<ScreenPicker *(QWidget *, PickKind)> m_newPicker;
     QPointer<ScreenPicker> m_picker;
 };

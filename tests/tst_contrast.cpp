@@ -85,10 +85,15 @@ void ContrastTest::verdict()
              "Contrast %3:1\n"
              "Normal text: %4\n"
              "Large text: %5\n"
+             "%6\n"
              "Ctrl+3, Ctrl+4, Ctrl+7 reach 3:1, 4.5:1, 7:1; F1 shows this, Escape hides it\n"
-             "Ctrl+C copies the code, Ctrl+Shift+C both as CSS; Ctrl+V pastes, Ctrl+P picks\n"
+             "Ctrl+C copies the code, Ctrl+Shift+C both as CSS; Ctrl+V pastes\n"
+             "Ctrl+P picks a color on the screen, Ctrl+Shift+P checks a text there\n"
              "Drop a color here or drag one out; F6 goes round the controls\n"
-             "Ctrl+Z undoes, Ctrl+Shift+Z redoes"_s.arg(text, background, shown, normal, large));
+             "F7, Shift+F7 simulate each color-vision deficiency in the preview\n"
+             "Ctrl+Z undoes, Ctrl+Shift+Z redoes"_s.arg(
+                 text, background, shown, normal, large,
+                 VisionContrastLine(color(text), color(background))));
 }
 
 QTEST_GUILESS_MAIN(ContrastTest)

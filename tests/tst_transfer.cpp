@@ -484,9 +484,13 @@ void TransferTest::verdictFollowsTheStoredColors()
              "Contrast 21.00:1\n"
              "Normal text: AA pass, AAA pass\n"
              "Large text: AA pass, AAA pass\n"
+             "Seen with protanopia 21.0:1, deuteranopia 21.0:1, tritanopia 21.0:1, "
+             "achromatopsia 21.0:1\n"
              "Ctrl+3, Ctrl+4, Ctrl+7 reach 3:1, 4.5:1, 7:1; F1 shows this, Escape hides it\n"
-             "Ctrl+C copies the code, Ctrl+Shift+C both as CSS; Ctrl+V pastes, Ctrl+P picks\n"
+             "Ctrl+C copies the code, Ctrl+Shift+C both as CSS; Ctrl+V pastes\n"
+             "Ctrl+P picks a color on the screen, Ctrl+Shift+P checks a text there\n"
              "Drop a color here or drag one out; F6 goes round the controls\n"
+             "F7, Shift+F7 simulate each color-vision deficiency in the preview\n"
              "Ctrl+Z undoes, Ctrl+Shift+Z redoes"_s);
 
     // A bar, then "Set".

@@ -13,6 +13,13 @@ Triple times(const double (&matrix)[3][3], const Triple &v)
 }
 } // namespace
 
+double SrgbFromLinear(double value)
+{
+    if (std::abs(value) <= 0.0031308)
+        return 12.92 * value;
+    return std::copysign(1.055 * std::pow(std::abs(value), 1 / 2.4) - 0.055, value);
+}
+
 Triple ConeRoots(const Triple &linearSrgb)
 {
     Triple cones = times(LinearSrgbToCones, linearSrgb);
@@ -105,13 +112,6 @@ Triple each(const Triple &v, double (*f)(double))
 double signedPower(double value, double exponent)
 {
     return std::copysign(std::pow(std::abs(value), exponent), value);
-}
-
-double linearToSrgb(double value)
-{
-    if (std::abs(value) <= 0.0031308)
-        return 12.92 * value;
-    return std::copysign(1.055 * std::pow(std::abs(value), 1 / 2.4) - 0.055, value);
 }
 
 double a98ToLinear(double value)
@@ -319,11 +319,11 @@ Triple fromXyzD65(ColorSpace space, const Triple &xyz)
     case ColorSpace::Srgb:
     case ColorSpace::Hsl:
     case ColorSpace::Hwb:
-        return fromSrgb(space, each(times(xyzToLinearSrgb, xyz), linearToSrgb));
+        return fromSrgb(space, each(times(xyzToLinearSrgb, xyz), SrgbFromLinear));
     case ColorSpace::SrgbLinear:
         return times(xyzToLinearSrgb, xyz);
     case ColorSpace::DisplayP3:
-        return each(times(xyzToLinearP3, xyz), linearToSrgb);
+        return each(times(xyzToLinearP3, xyz), SrgbFromLinear);
     case ColorSpace::DisplayP3Linear:
         return times(xyzToLinearP3, xyz);
     case ColorSpace::A98Rgb:

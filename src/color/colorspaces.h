@@ -17,6 +17,9 @@ Real SrgbToLinear(Real value)
     return std::copysign(std::pow((std::abs(value) + Real(0.055)) / Real(1.055), Real(2.4)), value);
 }
 
+// Its inverse, from linear light to an encoded channel, extended the same way.
+double SrgbFromLinear(double value);
+
 // Björn Ottosson's OKLab, from linear sRGB (each channel 0 to 1) with his published matrices:
 // first the cone responses, then their cube roots mixed into lightness and two opponent axes, a
 // (green to red) and b (blue to yellow). Every other space reaches OKLab through linear sRGB.

@@ -1,12 +1,14 @@
 #include "contrast.h"
 
 #include "colorspaces.h"
+#include "visionsimulation.h"
 
 #include <QStringBuilder>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace {
 // Relative luminance plus the 0.05 of flare, both times 10,000: the weights 0.2126, 0.7152 and
@@ -60,6 +62,29 @@ QString RatioText(int hundredths)
     return QStringLiteral("%1.%2").arg(hundredths / 100).arg(hundredths % 100, 2, 10, QChar(u'0'));
 }
 
+QString VisionContrastLine(const RGBComponents &text, const RGBComponents &background)
+{
+    const int typical = ContrastHundredths(text, background);
+    const auto reached = [&]() -> std::optional<ContrastLevel> {
+        for (ContrastLevel level : {Level7, Level4_5, Level3})
+            if (typical >= level)
+                return level;
+        return std::nullopt;
+    }();
+    QStringList parts;
+    for (Vision vision : DeficientVisions) {
+        const int seen = ContrastHundredths(SeenWith(vision, text), SeenWith(vision, background));
+        QString part = QStringLiteral("%1 %2.%3:1")
+                           .arg(VisionName(vision))
+                           .arg(seen / 100)
+                           .arg(seen % 100 / 10);
+        if (reached && seen < *reached)
+            part += QStringLiteral(" (below %1)").arg(int(*reached) / 100.0);
+        parts << part;
+    }
+    return QStringLiteral("Seen with ") + parts.join(QStringLiteral(", "));
+}
+
 QStringList ContrastVerdictLines(const RGBComponents &text, const RGBComponents &background)
 {
     const int hundredths = ContrastHundredths(text, background);
@@ -70,11 +95,13 @@ QStringList ContrastVerdictLines(const RGBComponents &text, const RGBComponents 
             QStringLiteral("Contrast %1:1").arg(RatioText(hundredths)),
             QStringLiteral("Normal text: AA %1, AAA %2").arg(reaches(Level4_5), reaches(Level7)),
             QStringLiteral("Large text: AA %1, AAA %2").arg(reaches(Level3), reaches(Level4_5)),
+            VisionContrastLine(text, background),
             QStringLiteral(
                 "Ctrl+3, Ctrl+4, Ctrl+7 reach 3:1, 4.5:1, 7:1; F1 shows this, Escape hides it"),
-            QStringLiteral(
-                "Ctrl+C copies the code, Ctrl+Shift+C both as CSS; Ctrl+V pastes, Ctrl+P picks"),
+            QStringLiteral("Ctrl+C copies the code, Ctrl+Shift+C both as CSS; Ctrl+V pastes"),
+            QStringLiteral("Ctrl+P picks a color on the screen, Ctrl+Shift+P checks a text there"),
             QStringLiteral("Drop a color here or drag one out; F6 goes round the controls"),
+            QStringLiteral("F7, Shift+F7 simulate each color-vision deficiency in the preview"),
             QStringLiteral("Ctrl+Z undoes, Ctrl+Shift+Z redoes")};
 }
 

@@ -31,9 +31,15 @@ bool ReachesLevel(const RGBComponents &a, const RGBComponents &b, ContrastLevel 
 // A ratio in hundredths as the verdict writes it, "4.49".
 QString RatioText(int hundredths);
 
+// The pair's contrast as each color-vision deficiency sees it, in tenths, cut: "Seen with
+// protanopia 3.9:1 (below 4.5), deuteranopia 4.6:1, ...". A ratio below the highest level that the
+// pair itself reaches is marked.
+QString VisionContrastLine(const RGBComponents &text, const RGBComponents &background);
+
 // The verdict, one line each: the two codes, the ratio, the AA and AAA verdicts for normal and for
-// large text, then every key and the drags: the keys that reach a level and show the verdict, copy,
-// paste and pick, drops and drags, the key that goes round the controls, undo and redo.
+// large text, the contrast seen with each color-vision deficiency, then every key and the drags:
+// the keys that reach a level and show the verdict, copy, paste and pick, drops and drags, the key
+// that goes round the controls, undo and redo.
 QStringList ContrastVerdictLines(const RGBComponents &text, const RGBComponents &background);
 QString ContrastVerdict(const RGBComponents &text, const RGBComponents &background);
 
