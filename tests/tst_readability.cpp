@@ -33,6 +33,7 @@ private slots:
     void anUnreachableLevelIsReportedAndChangesNothing();
     void f1ShowsTheVerdictAtThePreview();
     void radioButtonsDescribeTheirColors();
+    void f7ShowsThePreviewAsEachVisionSeesIt();
 };
 
 void ReadabilityTest::keysReachALevel_data()
@@ -175,6 +176,74 @@ void ReadabilityTest::radioButtonsDescribeTheirColors()
     QCOMPARE(description(t.radio("FGCheck")), u"#FF3300. "_s + verdict);
     QCOMPARE(QAccessible::queryAccessibleInterface(t.radio("FGCheck"))->text(QAccessible::Name),
              "Text color (FGCOLOR)");
+}
+
+// F7 goes round the visions, painting only the preview in the colors that Chromium's developer
+// tools show for the pair (tests/vision/chromium.tsv); the codes, the controls and the history
+// keep the true colors.
+void ReadabilityTest::f7ShowsThePreviewAsEachVisionSeesIt()
+{
+    TintorWindow t;
+    setChosen(t, {0, 102, 0});
+    QTest::mouseClick(t.radio("FGCheck"), Qt::LeftButton);
+    setChosen(t, {255, 0, 0});
+    QWidget *preview = t.find<QWidget>("BColor");
+    QLineEdit *field = t.field("GDec");
+    field->setFocus(Qt::MouseFocusReason);
+    const QString verdict = preview->toolTip();
+    QVERIFY(verdict.startsWith(u"Text #FF0000 on background #006600\n"_s));
+    QVERIFY(verdict.contains(u"\nSeen with protanopia "_s));
+
+    struct Seen
+    {
+        QString vision, background, text;
+    };
+    const QList<Seen> round{{u"protanopia (no red cones)"_s, u"#695B00"_s, u"#6D5F00"_s},
+                            {u"deuteranopia (no green cones)"_s, u"#5F5411"_s, u"#A39000"_s},
+                            {u"tritanopia (no blue cones)"_s, u"#006355"_s, u"#FF0010"_s},
+                            {u"achromatopsia (no color vision)"_s, u"#575757"_s, u"#7F7F7F"_s},
+                            {QString(), u"#006600"_s, u"#FF0000"_s}};
+    for (const Seen &seen : round) {
+        QTest::keyClick(field, Qt::Key_F7);
+        QCOMPARE(t.swatchFill(), QColor::fromString(seen.background));
+        QVERIFY2(t.sampleWordDrawnIn(QColor::fromString(seen.text)), qPrintable(seen.text));
+        QCOMPARE(t.text("BGHex"), "#006600");
+        QCOMPARE(t.text("FGHex"), "#FF0000");
+        QCOMPARE(t.bar("RScroll")->value(), 255);
+        QCOMPARE(field->text(), "0");
+        const QString expected = seen.vision.isEmpty()
+                                     ? verdict
+                                     : u"Preview as seen with %1\n"_s.arg(seen.vision) + verdict;
+        QCOMPARE(preview->toolTip(), expected);
+        QCOMPARE(description(preview), expected);
+    }
+
+    // Shift+F7 goes the other way; the simulation stays through a change and its undoing, which
+    // undoes the change, not the simulation.
+    QTest::keyClick(field, Qt::Key_F7, Qt::ShiftModifier);
+    QCOMPARE(t.swatchFill(), QColor::fromString(u"#575757"_s));
+    QScrollBar *red = t.bar("RScroll");
+    red->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(red, Qt::Key_Home);
+    QCOMPARE(t.text("FGHex"), "#000000");
+    QVERIFY(t.sampleWordDrawnIn(Qt::black));
+    QTest::keyClick(red, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(t.text("FGHex"), "#FF0000");
+    QVERIFY(t.sampleWordDrawnIn(QColor::fromString(u"#7F7F7F"_s)));
+    QTest::keyClick(red, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(t.text("FGHex"), "#FFFFFF");
+    QCOMPARE(t.swatchFill(), QColor::fromString(u"#575757"_s));
+    QVERIFY(preview->toolTip().startsWith(
+        u"Preview as seen with achromatopsia (no color vision)\nText #FFFFFF on background #006600"_s));
+
+    // Web-safe mode paints black and white, as seen too, and the colors are not snapped again.
+    QTest::keyClick(red, Qt::Key_F7, Qt::ShiftModifier);
+    QTest::mouseClick(t.find<QCheckBox>("WSColor"), Qt::LeftButton);
+    QCOMPARE(t.swatchFill(), QColor(Qt::black));
+    QVERIFY(t.sampleWordDrawnIn(Qt::white));
+    QTest::mouseClick(t.radio("BGCheck"), Qt::LeftButton);
+    QCOMPARE(t.text("BGHex"), "#006600");
+    QCOMPARE(t.swatchFill(), QColor::fromString(u"#006355"_s));
 }
 
 QTEST_MAIN(ReadabilityTest)
