@@ -367,6 +367,38 @@ class RealWindowTest(ChannelBarScenarios, unittest.TestCase):
         t.click("Red value")
         wait_for(lambda: not t.has_state(tip, t.atspi.STATE_SHOWING), "the tip to close")
 
+    def test_f7_shows_the_preview_as_each_vision_sees_it(self):
+        t = self.tintor
+        self.set_values("0", "102", "0")
+        t.click(TEXT_COLOR)
+        self.set_values("255", "0", "0")
+        self.assert_preview((0, 102, 0), (255, 0, 0))
+        preview = t.find("Preview")
+        # As Chromium's developer tools show the pair (tests/vision/chromium.tsv).
+        for first_line, swatch, word in (
+                ("Preview as seen with protanopia (no red cones)", (0x69, 0x5B, 0), (0x6D, 0x5F, 0)),
+                ("Preview as seen with deuteranopia (no green cones)", (0x5F, 0x54, 0x11),
+                 (0xA3, 0x90, 0)),
+                ("Preview as seen with tritanopia (no blue cones)", (0, 0x63, 0x55),
+                 (0xFF, 0, 0x10)),
+                ("Preview as seen with achromatopsia (no color vision)", (0x57,) * 3, (0x7F,) * 3),
+                ("Text #FF0000 on background #006600", (0, 102, 0), (255, 0, 0))):
+            t.keys("F7")
+            self.assert_preview(swatch, word)
+            wait_for(lambda: preview.description.split("\n")[0] == first_line,
+                     f"the preview described as {first_line!r}")
+            self.assert_shows((255, 0, 0), ("255", "0", "0"), "#006600", "#FF0000")
+        # Ctrl+Z undoes the last change of color, under the simulation, which stays.
+        t.keys("F7")
+        self.assert_preview((0x69, 0x5B, 0), (0x6D, 0x5F, 0))
+        t.click(TEXT_COLOR)
+        t.keys("ctrl+z")
+        self.assert_shows((255, 255, 255), ("255", "255", "255"), "#006600", "#FFFFFF")
+        self.assert_preview((0x69, 0x5B, 0), (255, 255, 255))
+        self.assertEqual(preview.description.split("\n")[:2],
+                         ["Preview as seen with protanopia (no red cones)",
+                          "Text #FFFFFF on background #006600"])
+
     def test_f6_goes_round_every_control_and_shows_where_the_focus_is(self):
         t = self.tintor
         wait_for(lambda: t.focused() == BACKGROUND, "the focus on the background's button")
