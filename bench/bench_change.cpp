@@ -1,5 +1,6 @@
 // The cost of one color change: a bar's change handling alone, and with the repaint of everything
-// it dirtied, beside the same color changes applied to Qt's own color dialog.
+// it dirtied, beside the same color changes applied to Qt's own color dialog; and the cost of F7,
+// which paints the preview as the next vision sees it.
 //
 //   bench_change                     timings, interleaved rounds, medians and ratios
 //   bench_change --callgrind WHICH   one sweep with repaint under callgrind's counter, where
@@ -14,6 +15,7 @@
 #include <QColorDialog>
 #include <QElapsedTimer>
 #include <QScrollBar>
+#include <QShortcut>
 
 #ifdef HAVE_CALLGRIND
 #include <valgrind/callgrind.h>
@@ -72,6 +74,19 @@ int main(int argc, char *argv[])
         }
     };
 
+    QShortcut *f7 = nullptr;
+    for (QShortcut *shortcut : tintor.findChildren<QShortcut *>())
+        if (shortcut->key() == QKeySequence(Qt::Key_F7))
+            f7 = shortcut;
+    // Five presses go round every vision and back to typical vision, as often as the sweep
+    // changes a color.
+    const std::function<void()> visionAndPaint = [&] {
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            emit f7->activated();
+            flushPaint();
+        }
+    };
+
     if (argc == 3 && std::strcmp(argv[1], "--callgrind") == 0) {
         const bool isPeer = std::strcmp(argv[2], "peer") == 0;
         const auto &run = isPeer ? peerChangeAndPaint : changeAndPaint;
@@ -86,7 +101,8 @@ int main(int argc, char *argv[])
     const std::vector<std::pair<const char *, const std::function<void()> *>> measures = {
         {"Tintor, change handling only", &changeOnly},
         {"Tintor, change and repaint", &changeAndPaint},
-        {"QColorDialog, change and repaint", &peerChangeAndPaint}};
+        {"QColorDialog, change and repaint", &peerChangeAndPaint},
+        {"Tintor, F7 and repaint", &visionAndPaint}};
     std::vector<std::vector<double>> samples(measures.size());
     for (const auto &measure : measures)
         (*measure.second)();
@@ -109,5 +125,7 @@ int main(int argc, char *argv[])
     }
     std::printf("Ratio Tintor / QColorDialog, change and repaint: %.2f (goal: at most 0.50)\n",
                 medians[1] / medians[2]);
+    std::printf("F7 and repaint: %.1f us, %.2f%% of a frame at 60 Hz\n", medians[3] / 1000.0,
+                medians[3] / 1e9 * 60 * 100);
     return 0;
 }

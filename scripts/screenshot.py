@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Takes the README's screenshots of Tintor's real window, under a virtual display: the window, and
-the window with the contrast verdict open over its preview.
+"""Takes the README's screenshots of Tintor's real window, under a virtual display: the window, the
+window with the contrast verdict open over its preview, and the same with the preview as seen with
+deuteranopia (F7 twice).
 
 Usage: scripts/screenshot.py [EXECUTABLE [DIRECTORY]]   (defaults: build/src/Tintor, docs)
 """
@@ -33,6 +34,20 @@ def window_boxes(desktop, tintor):
     return boxes
 
 
+def with_verdict(desktop, tintor):
+    """The window and its verdict, opened by resting the pointer on the preview."""
+    preview = tintor.extents(tintor.find("Preview"))
+    # Two moves, so that the preview sees the pointer come in and then rest.
+    desktop.xdotool("mousemove", preview.x + 20, preview.y + 146)
+    desktop.xdotool("mousemove", preview.x + 24, preview.y + 150)
+    boxes = wait_for(lambda: window_boxes(desktop, tintor) if len(
+        window_boxes(desktop, tintor)) > 1 else None, "the verdict to open")
+    frame = tintor.frame_box()
+    union = (min([frame[0]] + [b[0] for b in boxes]), min([frame[1]] + [b[1] for b in boxes]),
+             max([frame[2]] + [b[2] for b in boxes]), max([frame[3]] + [b[3] for b in boxes]))
+    return desktop.screenshot().crop(union)
+
+
 def main():
     executable = sys.argv[1] if len(sys.argv) > 1 else "build/src/Tintor"
     folder = sys.argv[2] if len(sys.argv) > 2 else "docs"
@@ -60,15 +75,14 @@ def main():
             os.makedirs(folder, exist_ok=True)
             save(desktop.screenshot().crop(tintor.frame_box()), folder, "screenshot.png")
 
-            # Resting the pointer on the preview opens the verdict.
-            preview = tintor.extents(tintor.find("Preview"))
-            desktop.xdotool("mousemove", preview.x + 24, preview.y + 150)
-            boxes = wait_for(lambda: window_boxes(desktop, tintor) if len(
-                window_boxes(desktop, tintor)) > 1 else None, "the verdict to open")
-            frame = tintor.frame_box()
-            union = (min([frame[0]] + [b[0] for b in boxes]), min([frame[1]] + [b[1] for b in boxes]),
-                     max([frame[2]] + [b[2] for b in boxes]), max([frame[3]] + [b[3] for b in boxes]))
-            save(desktop.screenshot().crop(union), folder, "verdict.png")
+            save(with_verdict(desktop, tintor), folder, "verdict.png")
+
+            desktop.xdotool("mousemove", 0, 0)
+            wait_for(lambda: len(window_boxes(desktop, tintor)) == 1, "the verdict to close")
+            tintor.keys("F7", "F7")
+            wait_for(lambda: tintor.find("Preview").description.startswith(
+                "Preview as seen with deuteranopia"), "the preview as seen with deuteranopia")
+            save(with_verdict(desktop, tintor), folder, "vision.png")
         finally:
             tintor.close()
     finally:

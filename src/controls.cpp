@@ -109,6 +109,8 @@ void ChannelBarStyle::drawComplexControl(ComplexControl control, const QStyleOpt
 FocusMark::FocusMark(QWidget *window, const QList<QWidget *> &controls)
     : QFocusFrame(window), m_window(window), m_controls(controls)
 {
+    // Qt shows a focus frame with its window, framing nothing, until it is given a widget.
+    hide();
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget *, QWidget *now) { follow(now); });
 }
@@ -118,6 +120,9 @@ void FocusMark::follow(QWidget *focus)
     const bool shown =
         m_controls.contains(focus) && m_window->testAttribute(Qt::WA_KeyboardFocusChange);
     setWidget(shown ? focus : nullptr);
+    // Taking the widget away hides the frame, but only from a frame that had one.
+    if (!shown)
+        hide();
 }
 
 void FocusMark::paintEvent(QPaintEvent *)

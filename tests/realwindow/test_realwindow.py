@@ -157,6 +157,12 @@ class RealWindowTest(ChannelBarScenarios, unittest.TestCase):
         self.assertFalse(t.has_state(t.find("Web Safe Color"), t.atspi.STATE_CHECKED))
         wait_for(lambda: t.focused() == BACKGROUND, "the focus on the background's button")
         self.assert_preview((0, 0, 0), (255, 255, 255))
+        # Until the keyboard moves the focus, no focus mark is drawn: the strip above "Web Safe
+        # Color", from the window's left edge to the preview, is plain window color.
+        check_box = t.extents(t.find("Web Safe Color"))
+        strip = desktop.screenshot().crop((check_box.x - 24, check_box.y - 24,
+                                           check_box.x - 24 + 232, check_box.y))
+        self.assertEqual(len(set(strip.getdata())), 1, strip.getcolors())
 
     def test_typing_values_and_pressing_set(self):
         t = self.tintor
