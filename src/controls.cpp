@@ -9,6 +9,9 @@
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
 
+#include <algorithm>
+#include <array>
+
 Swatch::Swatch(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -215,6 +218,26 @@ void AssignText(QLineEdit *field, const QString &text)
 {
     if (field->text() != text)
         field->setText(text);
+}
+
+QPoint PlaceClearOf(const QRect &popup, const QRect &keepVisible, const QRect &screen)
+{
+    constexpr int gap = 8;
+    const auto clamped = [&](int value, int low, int high) {
+        return std::max(low, std::min(value, high));
+    };
+    const int left = clamped(popup.left(), screen.left(), screen.right() - popup.width() + 1);
+    const int top = clamped(popup.top(), screen.top(), screen.bottom() - popup.height() + 1);
+    const std::array<QPoint, 5> places{popup.topLeft(), QPoint(keepVisible.right() + 1 + gap, top),
+                                       QPoint(left, keepVisible.bottom() + 1 + gap),
+                                       QPoint(left, keepVisible.top() - gap - popup.height()),
+                                       QPoint(keepVisible.left() - gap - popup.width(), top)};
+    for (const QPoint &place : places) {
+        const QRect placed(place, popup.size());
+        if (screen.contains(placed) && !placed.intersects(keepVisible))
+            return place;
+    }
+    return popup.topLeft();
 }
 
 void SetFontColor(QWidget *label, const QColor &color)

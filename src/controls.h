@@ -104,5 +104,10 @@ public:
 // the user's selection and undo history.
 void AssignText(QLineEdit *field, const QString &text);
 
+// Where a popup of the given geometry goes so that it leaves `keepVisible` uncovered and stays on
+// the screen: where it is, if it can; else to the right of that area, below it, above it or to its
+// left, in that order, as near its place as the screen allows. Where it fits nowhere, where it is.
+QPoint PlaceClearOf(const QRect &popup, const QRect &keepVisible, const QRect &screen);
+
 // The color a label draws its text in.
 void SetFontColor(QWidget *label, const QColor &color);

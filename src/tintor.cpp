@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QShortcut>
 #include <QToolTip>
 
@@ -333,6 +334,46 @@ void TTintor::ShowVerdictTip()
 {
     QToolTip::showText(ui.BColor->mapToGlobal(ui.BColor->rect().center()), ui.BColor->toolTip(),
                        ui.BColor, ui.BColor->rect());
+    const auto onScreen = [](const QWidget *label) {
+        return QRect(label->mapToGlobal(QPoint()), label->size());
+    };
+    const QRect codes = onScreen(ui.BGHex).united(onScreen(ui.FGHex));
+    for (QWidget *tip : QApplication::topLevelWidgets())
+        if (tip->inherits("QTipLabel") && tip->isVisible() && tip->screen())
+            tip->move(PlaceClearOf(tip->geometry(), codes, tip->screen()->availableGeometry()));
+}
+
+void TTintor::KeepVerdictTip()
+{
+    ShowVerdictTip();
+    // Filters run newest first: this one now runs before the tip's own, which closes it at any
+    // control's Leave.
+    qApp->removeEventFilter(this);
+    qApp->installEventFilter(this);
+    m_tipKept = QDeadlineTimer(1000);
+}
+
+// For a moment after a take, until the user presses a key or a button or turns the wheel, the
+// pointer's leaving a control is kept from the tip. A grab's end makes the window system say so,
+// wherever the pointer is.
+bool TTintor::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+        m_tipKept = QDeadlineTimer();
+        qApp->removeEventFilter(this);
+        break;
+    case QEvent::Leave:
+        if (!m_tipKept.hasExpired())
+            return true;
+        qApp->removeEventFilter(this);
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // A tip still on the screen would be read with what it covers, and Qt lets a hidden tip linger for
@@ -448,7 +489,7 @@ void TTintor::StartPick(PickKind kind)
         EndPick();
         m_model.deliver([this, pair] {
             m_model.takePair(pair);
-            ShowVerdictTip();
+            KeepVerdictTip();
         });
     });
     connect(m_picker, &ScreenPicker::cancelled, this, [this] {

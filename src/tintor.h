@@ -7,6 +7,7 @@
 #include "ui_tintor.h"
 #include "visionsimulation.h"
 
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QWidget>
 
@@ -76,9 +77,13 @@ private:
     void CopyColor();
     void CopyCSS();
     void PasteColor();
-    // The verdict on demand, as a tooltip for the keyboard.
+    // The verdict on demand, as a tooltip for the keyboard, clear of the two codes.
     void ShowVerdictTip();
     void HideTipNow();
+    // The verdict after a text is taken from the screen stays until the user acts: the pointer
+    // leaving a control as the pick's grab ends is not the user's doing.
+    void KeepVerdictTip();
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     // The preview as seen with each color-vision deficiency in turn, and then typical vision again.
     void ShowNextVision();
@@ -108,4 +113,5 @@ private:
     std::array<QColor, 2> m_previewColors;
     std::function<ScreenPicker *(QWidget *, PickKind)> m_newPicker;
     QPointer<ScreenPicker> m_picker;
+    QDeadlineTimer m_tipKept;
 };

@@ -1,4 +1,5 @@
 #include "application.h"
+#include "controls.h"
 #include "tintortest.h"
 
 #include <QAccessible>
@@ -34,6 +35,9 @@ private slots:
     void f1ShowsTheVerdictAtThePreview();
     void radioButtonsDescribeTheirColors();
     void f7ShowsThePreviewAsEachVisionSeesIt();
+    void popupsArePlacedClearOfWhatMustStayInSight_data();
+    void popupsArePlacedClearOfWhatMustStayInSight();
+    void theVerdictLeavesTheCodesInSightAtTheScreensEdge();
 };
 
 void ReadabilityTest::keysReachALevel_data()
@@ -244,6 +248,56 @@ void ReadabilityTest::f7ShowsThePreviewAsEachVisionSeesIt()
     QTest::mouseClick(t.radio("BGCheck"), Qt::LeftButton);
     QCOMPARE(t.text("BGHex"), "#006600");
     QCOMPARE(t.swatchFill(), QColor::fromString(u"#006355"_s));
+}
+
+void ReadabilityTest::popupsArePlacedClearOfWhatMustStayInSight_data()
+{
+    QTest::addColumn<QRect>("popup");
+    QTest::addColumn<QRect>("codes");
+    QTest::addColumn<QPoint>("placed");
+    // On a screen of 1000 by 800, two codes to keep in sight, 100 by 50.
+    const QRect middle(300, 400, 100, 50), right(700, 400, 100, 50);
+    QTest::newRow("already clear") << QRect(500, 100, 300, 200) << middle << QPoint(500, 100);
+    QTest::newRow("to the right") << QRect(350, 380, 300, 200) << middle << QPoint(408, 380);
+    QTest::newRow("below, too wide for the right")
+        << QRect(250, 380, 700, 200) << middle << QPoint(250, 458);
+    QTest::newRow("above, too tall for below")
+        << QRect(250, 380, 700, 380) << middle << QPoint(250, 12);
+    QTest::newRow("left, where nothing else fits")
+        << QRect(650, 100, 290, 700) << right << QPoint(402, 100);
+    QTest::newRow("fits nowhere: left as it is")
+        << QRect(100, 10, 990, 780) << middle << QPoint(100, 10);
+}
+
+void ReadabilityTest::popupsArePlacedClearOfWhatMustStayInSight()
+{
+    QFETCH(QRect, popup);
+    QFETCH(QRect, codes);
+    QFETCH(QPoint, placed);
+    QCOMPARE(PlaceClearOf(popup, codes, QRect(0, 0, 1000, 800)), placed);
+}
+
+// Qt flips a tip to the left of its point at the screen's right edge, over the codes; the verdict
+// is moved clear of them.
+void ReadabilityTest::theVerdictLeavesTheCodesInSightAtTheScreensEdge()
+{
+    TintorWindow t;
+    const QRect screen = t.window->screen()->availableGeometry();
+    t.window->move(screen.right() - t.window->frameGeometry().width(), screen.top() + 150);
+    QTest::keyClick(t.field("RDec"), Qt::Key_F1);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QWidget *tip = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->inherits("QTipLabel") && widget->isVisible())
+            tip = widget;
+    QVERIFY(tip);
+    for (const char *code : {"BGHex", "FGHex"}) {
+        const QWidget *label = t.find<QWidget>(code);
+        QVERIFY2(!tip->geometry().intersects(QRect(label->mapToGlobal(QPoint()), label->size())),
+                 code);
+    }
+    QVERIFY(screen.contains(tip->geometry()));
+    QToolTip::hideText();
 }
 
 QTEST_MAIN(ReadabilityTest)

@@ -6,6 +6,7 @@ import json
 import os
 import subprocess
 import tempfile
+import time
 import unittest
 
 import colorchart
@@ -266,6 +267,7 @@ class PickingOnX11(Picking):
         self.wait_shows((0xFF, 0xF8, 0xE1), "the background taken, still chosen")
         tip = t.find(t.find("Preview").description, "tool tip")
         self.assertTrue(tip.name.startswith("Text #3973E6 on background #FFF8E1"), tip.name)
+        self.assert_verdict_stays_clear_of_the_codes(tip, "#FFF8E1", "#3973E6")
         self.assertTrue(label.description.startswith("#FFF8E1. Contrast"))
         t.keys("Escape", "ctrl+z")
         self.wait_shows((0, 0, 0), "both colors undone as one step")
@@ -286,6 +288,20 @@ class PickingOnX11(Picking):
         self.wait_shows((0xFF, 0xF8, 0xE1), "the pair around the pointer taken")
         self.assertIn("#3973E6", t.label_texts())
 
+    def assert_verdict_stays_clear_of_the_codes(self, tip, *codes):
+        """The verdict after a take stays, untouched, for five seconds and more, and leaves the two
+        codes just taken in sight."""
+        t = self.tintor
+        codes = [t.extents(t.find(code, "label")) for code in codes]
+        for _ in range(10):
+            time.sleep(0.5)
+            self.assertTrue(t.has_state(tip, t.atspi.STATE_SHOWING), "the verdict closed by itself")
+            box = t.extents(tip)
+            for code in codes:
+                self.assertFalse(box.x < code.x + code.width and code.x < box.x + box.width and
+                                 box.y < code.y + code.height and code.y < box.y + box.height,
+                                 "the verdict covers a code")
+
     def test_ctrl_shift_p_by_keyboard(self):
         t = self.tintor
         left, top = 1300, 850
@@ -299,6 +315,8 @@ class PickingOnX11(Picking):
         t.keys("Return")
         self.wait_shows((0xF5, 0xE0, 0xDC), "the text color taken, still chosen")
         self.assertIn("#1E1E2E", t.label_texts())
+        tip = t.find(t.find("Preview").description, "tool tip")
+        self.assert_verdict_stays_clear_of_the_codes(tip, "#1E1E2E", "#F5E0DC")
 
     def test_escape_or_a_right_click_ends_a_text_check_with_everything_as_it_was(self):
         t = self.tintor

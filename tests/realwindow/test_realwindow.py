@@ -779,8 +779,10 @@ class ColorsInAndOutTest(Window, unittest.TestCase):
             end_process(offer)
         self.assert_preview((0, 0, 128), (128, 128, 192))
         preview = self.tintor.find("Preview")
-        wait_for(lambda: preview.description.split("\n")[8:]
-                 == ["rgba(255, 255, 255, .5) over #000080 is #8080C0."],
+        def notes():
+            lines = preview.description.split("\n")
+            return lines[lines.index("Ctrl+Z undoes, Ctrl+Shift+Z redoes") + 1:]
+        wait_for(lambda: notes() == ["rgba(255, 255, 255, .5) over #000080 is #8080C0."],
                  "the verdict saying what the text color was")
 
 
