@@ -1,15 +1,13 @@
-// Every form a pasted text can take, read at two sizes, n and 8n: the work
+// Every form a pasted text can take, read at two sizes, about 100 KB and eight times that: the work
 // grows with the text, not faster, and the answer is the same at both sizes. Texts over the limit
 // are refused before they are read.
 //
-// Run as it is, the test times each reading, at about 100 KB and 800 KB. How long a large reading
-// takes beside a small one depends on the machine's caches as much as on the code: the tokens of
-// 800 KB of `, (min-width: 1px)` no longer fit where those of 100 KB do, and the ratio of a linear
-// reading varies from 8 to 18 from one run to the next on a shared virtual machine. So the bound of
-// twelve is asserted on the instructions that callgrind counts, which are the same on every run (at
-// a quarter of those sizes, where the counts are as exact and callgrind takes a quarter of the
-// time); timed, the bound is twice that, which the square of the text, sixty-four times, still far
-// exceeds.
+// Run as it is, the test times each reading. How long a large reading takes beside a small one
+// depends on the machine's caches as much as on the code: the tokens of 800 KB of `, (min-width:
+// 1px)` no longer fit where those of 100 KB do, and the ratio of a linear reading varies from 8 to
+// 18 from one run to the next on a shared virtual machine. So the bound of twelve is asserted on
+// the instructions that callgrind counts, which are the same on every run; timed, the bound is
+// twice that, which the square of the text, sixty-four times, still far exceeds.
 
 #include "conversions.h"
 #include "cssstylesheet.h"
@@ -142,7 +140,10 @@ private slots:
 void ScalingTest::initTestCase()
 {
     // Memory freed by one reading stays for the next, so that the best reading of a large text
-    // is not the one that waits for the system to hand out fresh pages.
+    // is not the one that waits for the system to hand out fresh pages. Counted, time does not
+    // matter, and valgrind's heap cannot grow that way.
+    if (counting())
+        return;
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
 }
@@ -165,9 +166,7 @@ void ScalingTest::readingGrowsWithTheText()
         else
             QCOMPARE(answer, expected);
     };
-    // Counts are exact at any size; a quarter of the size keeps callgrind's run short.
-    const qsizetype size = counting() ? SmallTextSize / 4 : SmallTextSize;
-    const std::vector<QString> texts{TextOf(form, size), TextOf(form, 8 * size)};
+    const std::vector<QString> texts{TextOf(form, SmallTextSize), TextOf(form, 8 * SmallTextSize)};
     const std::vector<Reading> readings = counting() ? counted(texts) : timed(texts);
     check(readings[0].answer);
     check(readings[1].answer);
