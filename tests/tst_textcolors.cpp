@@ -50,6 +50,7 @@ private slots:
     void anEdgeThatContrastsMoreIsNotTheText();
     void aColorTooRareIsNoText();
     void textDrawnEveryWayIsRead();
+    void noTextSaysWhy();
 };
 
 void TextColorsTest::aTextAndItsBackground_data()
@@ -251,6 +252,27 @@ void TextColorsTest::textDrawnEveryWayIsRead()
     }
     qInfo("%d samples, %lld read other than drawn:\n%s", samples, misses.size(),
           qPrintable(misses.join(u'\n')));
+}
+
+// "It holds one color" only where it does: over noise, where no color but the commonest covers
+// enough of the area, the message says that instead.
+void TextColorsTest::noTextSaysWhy()
+{
+    QImage plain(64, 32, QImage::Format_RGB32);
+    plain.fill(QColor(0x33, 0x66, 0x99));
+    QCOMPARE(ReadTextIn(plain).noText, u"No text found in that area: it holds one color."_s);
+    QImage noise(300, 60, QImage::Format_RGB32);
+    quint32 state = 12345;
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            noise.setPixel(x, y,
+                           qRgb(int(state >> 24), int(state >> 16 & 255), int(state >> 8 & 255)));
+        }
+    const TextReading reading = ReadTextIn(noise);
+    QVERIFY(!reading.pair);
+    QCOMPARE(reading.noText, u"No text found in that area: besides its commonest color, none "
+                             "covers enough of it to be a text's."_s);
 }
 
 QTEST_MAIN(TextColorsTest)

@@ -322,10 +322,10 @@ private:
         const auto image = imageOf(piece);
         if (!image)
             return finish([this] { emit failed(unreadableAreaMessage); });
-        const auto pair = FindTextOnBackground(*image);
-        if (!pair)
-            return finish([this] { emit failed(NoTextFoundMessage); });
-        finish([this, pair] { emit takenPair(*pair); });
+        const TextReading reading = ReadTextIn(*image);
+        if (!reading.pair)
+            return finish([this, reading] { emit failed(reading.noText); });
+        finish([this, reading] { emit takenPair(*reading.pair); });
     }
 
     // The window shows the colors being found: it never reads itself, nor a piece that leaves
@@ -658,10 +658,10 @@ private:
         const QImage image = reader.read();
         if (image.isNull())
             return fail(noImageMessage);
-        const auto pair = FindTextOnBackground(image);
-        if (!pair)
-            return fail(NoTextFoundMessage);
-        emit takenPair(*pair);
+        const TextReading reading = ReadTextIn(image);
+        if (!reading.pair)
+            return fail(reading.noText);
+        emit takenPair(*reading.pair);
     }
 
     void fail(const QString &message) { emit failed(message); }

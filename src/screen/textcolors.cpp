@@ -7,6 +7,9 @@
 
 const QString NoTextFoundMessage =
     QStringLiteral("No text found in that area: it holds one color.");
+const QString NoTextColorMessage =
+    QStringLiteral("No text found in that area: besides its commonest color, none covers enough "
+                   "of it to be a text's.");
 
 namespace {
 RGBComponents channelsOf(QRgb code)
@@ -70,11 +73,11 @@ bool commoner(const std::pair<QRgb, qsizetype> &a, const std::pair<QRgb, qsizety
 }
 } // namespace
 
-std::optional<TextOnBackground> FindTextOnBackground(const QImage &area)
+TextReading ReadTextIn(const QImage &area)
 {
     const auto counts = colorCounts(area);
-    if (counts.empty())
-        return std::nullopt;
+    if (counts.size() <= 1)
+        return {std::nullopt, NoTextFoundMessage};
     const auto background = *std::min_element(counts.begin(), counts.end(), commoner);
     const qsizetype others = area.width() * qsizetype(area.height()) - background.second;
 
@@ -83,7 +86,7 @@ std::optional<TextOnBackground> FindTextOnBackground(const QImage &area)
         if (color.first != background.first && color.second >= 3 && color.second * 500 >= others)
             candidates.push_back(color);
     if (candidates.empty())
-        return std::nullopt;
+        return {std::nullopt, NoTextColorMessage};
 
     // The farthest from the background; of a tie, the commoner, then the smaller code.
     const auto text =
@@ -92,5 +95,10 @@ std::optional<TextOnBackground> FindTextOnBackground(const QImage &area)
                                db = squaredDistance(b.first, background.first);
             return da != db ? da > db : commoner(a, b);
         });
-    return TextOnBackground{channelsOf(text.first), channelsOf(background.first)};
+    return {TextOnBackground{channelsOf(text.first), channelsOf(background.first)}, {}};
+}
+
+std::optional<TextOnBackground> FindTextOnBackground(const QImage &area)
+{
+    return ReadTextIn(area).pair;
 }

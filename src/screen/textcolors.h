@@ -15,7 +15,16 @@ struct TextOnBackground
     friend bool operator==(const TextOnBackground &, const TextOnBackground &) = default;
 };
 
+// Why no text was found: the area holds one color, or none of its other colors is common enough.
 extern const QString NoTextFoundMessage;
+extern const QString NoTextColorMessage;
+
+// The pair, or why there is none.
+struct TextReading
+{
+    std::optional<TextOnBackground> pair;
+    QString noText;
+};
 
 // Over the image's pixels: the background is the commonest color (of a tie, the smaller code).
 // The text's candidates are the other colors that each cover at least 3 pixels and 0.2% of the
@@ -27,4 +36,5 @@ extern const QString NoTextFoundMessage;
 // the commoner, then the smaller code). Contrast does not decide: where the text is lighter than
 // the background in one channel, an edge can contrast more than the text itself. Nothing for an
 // image of one color, or whose other colors are all too rare.
+TextReading ReadTextIn(const QImage &area);
 std::optional<TextOnBackground> FindTextOnBackground(const QImage &area);
