@@ -17,6 +17,15 @@ void setChosen(TintorWindow &t, const RGBComponents &color)
     QVERIFY(!t.pressSet());
 }
 
+// The tooltip's own window, while it shows.
+QWidget *visibleTip()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->inherits("QTipLabel") && widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
 QString description(QWidget *control)
 {
     return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Description);
@@ -150,10 +159,7 @@ void ReadabilityTest::f1ShowsTheVerdictAtThePreview()
     QCOMPARE(QToolTip::text(), preview->toolTip());
     QVERIFY(QToolTip::text().startsWith(u"Text #FFFFFF on background #000000\nContrast 21.00:1"_s));
     // The tip lies over the preview, and wholly on the screen.
-    QWidget *tip = nullptr;
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (widget->inherits("QTipLabel") && widget->isVisible())
-            tip = widget;
+    QWidget *tip = visibleTip();
     QVERIFY(tip);
     const QRect onScreen = tip->geometry();
     // At a fractional scale the screen's edge falls inside a pixel: allow that pixel.
@@ -286,10 +292,7 @@ void ReadabilityTest::theVerdictLeavesTheCodesInSightAtTheScreensEdge()
     t.window->move(screen.right() - t.window->frameGeometry().width(), screen.top() + 150);
     QTest::keyClick(t.field("RDec"), Qt::Key_F1);
     QTRY_VERIFY(QToolTip::isVisible());
-    QWidget *tip = nullptr;
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (widget->inherits("QTipLabel") && widget->isVisible())
-            tip = widget;
+    QWidget *tip = visibleTip();
     QVERIFY(tip);
     for (const char *code : {"BGHex", "FGHex"}) {
         const QWidget *label = t.find<QWidget>(code);

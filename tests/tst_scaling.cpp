@@ -86,21 +86,25 @@ std::vector<Reading> counted(const std::vector<QString> &texts)
     static int dumps = 0;
     const QString out =
         qEnvironmentVariable("TINTOR_CALLGRIND_OUT").replace(u"%p"_s, QString::number(getpid()));
-    for (Reading &reading : readings) {
-        const QString &text = texts[std::size_t(&reading - readings.data())];
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        Reading &reading = readings[i];
         CALLGRIND_START_INSTRUMENTATION;
         CALLGRIND_ZERO_STATS;
         CALLGRIND_TOGGLE_COLLECT;
-        reading.answer = answerFor(text);
+        reading.answer = answerFor(texts[i]);
         CALLGRIND_TOGGLE_COLLECT;
         CALLGRIND_DUMP_STATS;
         CALLGRIND_STOP_INSTRUMENTATION;
         QFile dump(u"%1.%2"_s.arg(out).arg(++dumps));
         if (!dump.open(QIODevice::ReadOnly))
             qFatal("No counts from callgrind in %s", qPrintable(dump.fileName()));
-        for (const QByteArray &line : dump.readAll().split('\n'))
-            if (line.startsWith("totals: "))
-                reading.best = line.sliced(8).toDouble();
+        const QList<QByteArray> lines = dump.readAll().split('\n');
+        const auto totals = std::find_if(lines.begin(), lines.end(), [](const QByteArray &line) {
+            return line.startsWith("totals: ");
+        });
+        if (totals == lines.end())
+            qFatal("No total in %s", qPrintable(dump.fileName()));
+        reading.best = totals->sliced(8).toDouble();
         dump.remove();
     }
 #endif
