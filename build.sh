@@ -33,8 +33,13 @@ fi
 # Every test runs here: a tool that one of them needs and that is missing stops the build.
 configure -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DTINTOR_REQUIRE_ALL_TESTS=ON
 cmake --build build
-ctest --test-dir build --output-on-failure
+# Tests of one process on the offscreen platform run two at a time, those of a desktop one at a time.
+run_tests() {
+    ctest --test-dir "$1" --output-on-failure -L unit -j2
+    ctest --test-dir "$1" --output-on-failure -LE unit
+}
+run_tests build
 CC=clang CXX=clang++ configure -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DBUILD_TESTING=ON -DTINTOR_REQUIRE_ALL_TESTS=ON -DTINTOR_SANITIZE=ON
 cmake --build build-sanitize
-ctest --test-dir build-sanitize --output-on-failure
+run_tests build-sanitize

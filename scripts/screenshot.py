@@ -1,17 +1,20 @@
 #!/usr/bin/python3
 """Takes the README's screenshots of Tintor's real window, under a virtual display: the window, the
-window with the contrast verdict open over its preview, and the same with the preview as seen with
-deuteranopia (F7 twice).
+window with the contrast verdict open over its preview, the same with the preview as seen with
+deuteranopia (F7 twice), and the verdict after a text check over white text on a gradient above a
+paragraph with a link.
 
 Usage: scripts/screenshot.py [EXECUTABLE [DIRECTORY]]   (defaults: build/src/Tintor, docs)
 """
 
 import os
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
                                 "realwindow"))
-from desktop import Desktop, Program, wait_for  # noqa: E402
+import colorchart  # noqa: E402
+from desktop import Desktop, Program, end_process, wait_for  # noqa: E402
 
 
 def save(image, folder, name):
@@ -48,10 +51,35 @@ def with_verdict(desktop, tintor):
     return desktop.screenshot().crop(union)
 
 
+def with_text_check(desktop, tintor):
+    """A drag over the heading shown beside the window, and the verdict it leaves open."""
+    frame = tintor.frame_box()
+    left, top = frame[2] + 40, frame[1]
+    chart = subprocess.Popen(
+        ["/usr/bin/python3", colorchart.__file__, "heading", str(left), str(top)],
+        env=desktop.env, stdout=subprocess.PIPE, text=True, start_new_session=True)
+    try:
+        wait_for(lambda: chart.stdout.readline().strip() == "shown", "the heading")
+        tintor.keys("ctrl+shift+p")
+        desktop.xdotool("mousemove", left + 2, top + 2, "mousedown", "1")
+        desktop.xdotool("mousemove", left + colorchart.HEADING_WIDTH - 3,
+                        top + colorchart.HEADING_HEIGHT - 3, "mouseup", "1")
+        boxes = wait_for(lambda: window_boxes(desktop, tintor) if len(
+            window_boxes(desktop, tintor)) > 1 else None, "the verdict to open")
+        union = (min([frame[0], left] + [b[0] for b in boxes]),
+                 min([frame[1], top] + [b[1] for b in boxes]),
+                 max([frame[2], left + colorchart.HEADING_WIDTH] + [b[2] for b in boxes]),
+                 max([frame[3], top + colorchart.HEADING_HEIGHT] + [b[3] for b in boxes]))
+        return desktop.screenshot().crop(union)
+    finally:
+        end_process(chart)
+        chart.stdout.close()
+
+
 def main():
     executable = sys.argv[1] if len(sys.argv) > 1 else "build/src/Tintor"
     folder = sys.argv[2] if len(sys.argv) > 2 else "docs"
-    desktop = Desktop()
+    desktop = Desktop(1400, 900)
     try:
         tintor = Program(desktop, executable)
         try:
@@ -83,6 +111,11 @@ def main():
             wait_for(lambda: tintor.find("Preview").description.startswith(
                 "Preview as seen with deuteranopia"), "the preview as seen with deuteranopia")
             save(with_verdict(desktop, tintor), folder, "vision.png")
+
+            desktop.xdotool("mousemove", 0, 0)
+            wait_for(lambda: len(window_boxes(desktop, tintor)) == 1, "the verdict to close")
+            tintor.keys("shift+F7", "shift+F7")
+            save(with_text_check(desktop, tintor), folder, "check.png")
         finally:
             tintor.close()
     finally:

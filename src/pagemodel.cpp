@@ -188,11 +188,12 @@ void PageModel::previewPair(const TextOnBackground &pair)
     emit changed({});
 }
 
-void PageModel::takePair(const TextOnBackground &pair)
+void PageModel::takePair(const TextOnBackground &pair, const TextFindings &findings)
 {
     if (!m_preview)
         return;
     m_preview.reset();
+    m_taken = TakenText{snapped(pair.background), snapped(pair.text), findings};
     store(PaintedColors{NotedColor{pair.background, {}}, NotedColor{pair.text, {}}});
 }
 
@@ -215,6 +216,13 @@ QStringList PageModel::notes(bool background) const
 {
     const auto &noted = m_notes[background];
     return noted && noted->color == shown(background) ? noted->notes : QStringList();
+}
+
+std::optional<TextFindings> PageModel::findings() const
+{
+    if (m_taken && m_taken->background == shown(true) && m_taken->text == shown(false))
+        return m_taken->findings;
+    return std::nullopt;
 }
 
 void PageModel::apply(const PageState &state, Parts drawAgain)

@@ -82,13 +82,15 @@ public:
     void takePreview(const RGBComponents &color);
     // Both colors at once, read from a piece of the screen that holds a text.
     void previewPair(const TextOnBackground &pair);
-    void takePair(const TextOnBackground &pair);
+    void takePair(const TextOnBackground &pair, const TextFindings &findings = {});
     void cancelPreview();
 
     // What is shown of each color: the stored one, or the one being picked.
     RGBComponents shown(bool background) const;
     // What the verdict notes of a stored color, for as long as that color is the one stored.
     QStringList notes(bool background) const;
+    // What a text check found of the pair it took, for as long as that pair is the one stored.
+    std::optional<TextFindings> findings() const;
 
 signals:
     // The model changed, or a color in it was stored again.
@@ -106,6 +108,12 @@ private:
     std::optional<std::pair<BarRun, int>> m_run;
     int m_runs = 0;
     std::array<std::optional<NotedColor>, 2> m_notes;
+    struct TakenText
+    {
+        RGBComponents background, text;
+        TextFindings findings;
+    };
+    std::optional<TakenText> m_taken;
     struct Preview
     {
         bool background;

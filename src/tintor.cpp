@@ -291,6 +291,11 @@ void TTintor::ShowVerdict()
     // What the preview shows comes first; notes on pasted colors follow the verdict's own lines, so
     // the tip stays plain text.
     QStringList shownLines = lines + ShownNotes(m_model.notes(true) + m_model.notes(false));
+    // After a text check, the level its size asks for comes first, then what the pair alone does
+    // not tell; the table for every level follows.
+    if (const auto findings = m_model.findings())
+        shownLines =
+            QStringList{TextLevelLine(*findings, text, background)} + findings->notes + shownLines;
     if (m_vision != Vision::Typical)
         shownLines.prepend(QStringLiteral("Preview as seen with ") + VisionDescription(m_vision));
     const QString verdict = shownLines.join(u'\n');
@@ -485,13 +490,14 @@ void TTintor::StartPick(PickKind kind)
         EndPick();
         m_model.deliver([this, color] { m_model.takePreview(color); });
     });
-    connect(m_picker, &ScreenPicker::takenPair, this, [this](const TextOnBackground &pair) {
-        EndPick();
-        m_model.deliver([this, pair] {
-            m_model.takePair(pair);
-            KeepVerdictTip();
-        });
-    });
+    connect(m_picker, &ScreenPicker::takenText, this,
+            [this](const TextOnBackground &pair, const TextFindings &findings) {
+                EndPick();
+                m_model.deliver([this, pair, findings] {
+                    m_model.takePair(pair, findings);
+                    KeepVerdictTip();
+                });
+            });
     connect(m_picker, &ScreenPicker::cancelled, this, [this] {
         EndPick();
         m_model.deliver([this] { m_model.cancelPreview(); });

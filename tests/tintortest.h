@@ -214,8 +214,13 @@ inline QString shown(const TintorWindow &t)
     if (RGBToHexText(BGRGB[0], BGRGB[1], BGRGB[2]) != background ||
         RGBToHexText(FGRGB[0], FGRGB[1], FGRGB[2]) != text || ColorStep != step)
         disagree << u"stored"_s;
-    if (!t.find<QWidget>("BColor")->toolTip().startsWith(
-            u"Text %1 on background %2"_s.arg(text, background)))
+    // After a text check, the level its size asks for comes before the codes.
+    const QStringList verdict = t.find<QWidget>("BColor")->toolTip().split(u'\n');
+    if (std::none_of(verdict.begin(), verdict.begin() + std::min<qsizetype>(verdict.size(), 6),
+                     [&](const QString &line) {
+                         return line.startsWith(
+                             u"Text %1 on background %2"_s.arg(text, background));
+                     }))
         disagree << u"verdict"_s;
     const QString state = u"%1 %2%3"_s.arg(background, text, webSafe ? u" web-safe"_s : u""_s);
     return disagree.isEmpty() ? state : state + u", but not on "_s + disagree.join(u", ");

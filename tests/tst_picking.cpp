@@ -293,12 +293,29 @@ void PickingTest::aTextCheckTakesBothColorsAsOneStep()
     emit t.picker->followingPair({{0x10, 0x20, 0x30}, {0xF0, 0xF0, 0xF0}});
     emit t.picker->followingPair(pair);
     QCOMPARE(shown(t), taken + u", but not on stored"_s);
-    emit t.picker->takenPair(pair);
+    const QString varies = u"Background varies, #FFF8E1 to #FFFFFF: contrast 4.14:1 to 4.50:1, "
+                           "12% of the text's edge below 4.5:1."_s;
+    emit t.picker->takenText(pair, {TextSize{16, false}, {varies}});
     QCOMPARE(shown(t), taken);
     QCOMPARE(t.radio("FGCheck")->isChecked(), textChosen);
+    // The level the text's size asks for comes first, on the colors as stored, then what the
+    // check found, then the verdict's own lines.
     QTRY_VERIFY(QToolTip::isVisible());
-    QVERIFY(QToolTip::text().startsWith(
+    const QStringList lines = QToolTip::text().split(u'\n');
+    const QColor text = QColor::fromString(taken.section(u' ', 1, 1));
+    const QColor background = QColor::fromString(taken.section(u' ', 0, 0));
+    QCOMPARE(lines.value(0),
+             TextLevelLine({TextSize{16, false}, {}}, {text.red(), text.green(), text.blue()},
+                           {background.red(), background.green(), background.blue()}));
+    QVERIFY(lines.value(0).startsWith(u"About 16 px regular: needs 4.5:1 for AA. It has "_s));
+    QCOMPARE(lines.value(1), varies);
+    QVERIFY(lines.value(2).startsWith(
         u"Text %1 on background %2"_s.arg(taken.section(u' ', 1, 1), taken.section(u' ', 0, 0))));
+    // Once the colors change, what the check found of the screen no longer applies.
+    QTest::keyClick(t.bar("GScroll"), Qt::Key_Right);
+    QVERIFY(t.find<QWidget>("BColor")->toolTip().startsWith(u"Text "_s));
+    QTest::keyClick(t.bar("GScroll"), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(t.find<QWidget>("BColor")->toolTip().section(u'\n', 1, 1), varies);
     QTest::keyClick(t.bar("GScroll"), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(shown(t), before);
 }

@@ -65,7 +65,10 @@ std::optional<QImage> ScreenArea(QScreen *screen, const QRect &device)
     const QRect within = clipped.translated(-(logical.topLeft() * scale)).intersected(image.rect());
     if (within.isEmpty())
         return std::nullopt;
-    return image.copy(within);
+    QImage piece = image.copy(within);
+    // A text's size in CSS pixels is its size in device pixels at the screen's scale.
+    piece.setDevicePixelRatio(scale);
+    return piece;
 }
 
 std::optional<RGBComponents> ScreenPixel(QScreen *screen, QPoint devicePixel)
@@ -325,7 +328,7 @@ private:
         const TextReading reading = ReadTextIn(*image);
         if (!reading.pair)
             return finish([this, reading] { emit failed(reading.noText); });
-        finish([this, reading] { emit takenPair(*reading.pair); });
+        finish([this, reading] { emit takenText(*reading.pair, FindingsOf(reading)); });
     }
 
     // The window shows the colors being found: it never reads itself, nor a piece that leaves
@@ -655,13 +658,15 @@ private:
     {
         const QUrl url(uri.toString());
         QImageReader reader(url.isLocalFile() ? url.toLocalFile() : QString());
-        const QImage image = reader.read();
+        QImage image = reader.read();
         if (image.isNull())
             return fail(noImageMessage);
+        // The portal saves the screen's device pixels.
+        image.setDevicePixelRatio(m_window->devicePixelRatioF());
         const TextReading reading = ReadTextIn(image);
         if (!reading.pair)
             return fail(reading.noText);
-        emit takenPair(*reading.pair);
+        emit takenText(*reading.pair, FindingsOf(reading));
     }
 
     void fail(const QString &message) { emit failed(message); }

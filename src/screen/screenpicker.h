@@ -25,7 +25,7 @@ extern const QString ScreenPickerMissingMessage;
 // screen, marked by a press at one corner and a release at the other.
 enum class PickKind { Color, Text };
 
-// One pick, started once. It ends with exactly one of taken, takenPair, cancelled or failed,
+// One pick, started once. It ends with exactly one of taken, takenText, cancelled or failed,
 // after any number of following or followingPair.
 class ScreenPicker : public QObject
 {
@@ -41,9 +41,10 @@ signals:
     // The color under the pointer while it moves, before anything is taken.
     void following(const RGBComponents &color);
     void taken(const RGBComponents &color);
-    // The text and its background in the piece marked so far, and in the piece taken.
+    // The text and its background in the piece marked so far; in the piece taken, with what else
+    // was found there.
     void followingPair(const TextOnBackground &pair);
-    void takenPair(const TextOnBackground &pair);
+    void takenText(const TextOnBackground &pair, const TextFindings &findings);
     void cancelled();
     void failed(const QString &message);
 };

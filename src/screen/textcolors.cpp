@@ -1,8 +1,15 @@
 #include "textcolors.h"
 
+#include "contrast.h"
+
 #include <algorithm>
 #include <array>
+#include <bitset>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <unordered_map>
 #include <vector>
 
 const QString NoTextFoundMessage =
@@ -10,95 +17,1060 @@ const QString NoTextFoundMessage =
 const QString NoTextColorMessage =
     QStringLiteral("No text found in that area: besides its commonest color, none covers enough "
                    "of it to be a text's.");
+const QString NoStrokesMessage =
+    QStringLiteral("No text found in that area: none of its colors forms strokes on a background.");
 
 namespace {
+// Neighbours this close in every channel belong to one surface: a gradient's steps, a photo's
+// grain, a screen's dithering.
+constexpr int Alike = 6;
+// Distances in thirds of a pixel, along a row or a column and across a corner.
+constexpr int Straight = 3, Corner = 4;
+constexpr int Far = 1 << 29;
+// A surface is at least five pixels across somewhere: two pixels from its edge.
+constexpr int SurfaceDepth = 2 * Straight;
+// Next to a stroke: from one pixel to a little over two pixels out.
+constexpr int EdgeFrom = Straight, EdgeTo = 7;
+constexpr int SurfaceReach = 6 * Straight;
+// Cap height, and ascenders and descenders, as a share of the font's size.
+constexpr double CapHeight = 0.72;
+// Strokes at least this share of the font's size wide are bold.
+constexpr double BoldStroke = 0.115;
+// Strokes narrower than this, in device pixels, may hold no pixel of the text's own color.
+constexpr double ThinStroke = 1.1;
+constexpr int MostTexts = 32;
+constexpr std::size_t MostCandidates = 256;
+
+inline int channelGap(QRgb a, QRgb b)
+{
+    const int red = std::abs(qRed(a) - qRed(b)), green = std::abs(qGreen(a) - qGreen(b)),
+              blue = std::abs(qBlue(a) - qBlue(b));
+    return std::max(red, std::max(green, blue));
+}
+
+int squaredDistance(QRgb a, QRgb b)
+{
+    const int r = qRed(a) - qRed(b), g = qGreen(a) - qGreen(b), bl = qBlue(a) - qBlue(b);
+    return r * r + g * g + bl * bl;
+}
+
+bool channelBetween(int c, int a, int b, int slack)
+{
+    return c >= std::min(a, b) - slack && c <= std::max(a, b) + slack;
+}
+
+// Each channel of c lies between those of a and b: a blend of the two.
+bool between(QRgb c, QRgb a, QRgb b, int slack)
+{
+    return channelBetween(qRed(c), qRed(a), qRed(b), slack) &&
+           channelBetween(qGreen(c), qGreen(a), qGreen(b), slack) &&
+           channelBetween(qBlue(c), qBlue(a), qBlue(b), slack);
+}
+
 RGBComponents channelsOf(QRgb code)
 {
     return {qRed(code), qGreen(code), qBlue(code)};
 }
 
-std::int64_t squaredDistance(QRgb a, QRgb b)
+double luminance(QRgb code)
 {
-    std::int64_t sum = 0;
-    for (const auto &[x, y] :
-         {std::pair{qRed(a), qRed(b)}, {qGreen(a), qGreen(b)}, {qBlue(a), qBlue(b)}})
-        sum += std::int64_t(x - y) * (x - y);
-    return sum;
+    static const std::array<double, 256> linear = [] {
+        std::array<double, 256> values{};
+        for (int i = 0; i < 256; ++i)
+            values[i] = double(LinearChannels()[i]);
+        return values;
+    }();
+    return 0.2126 * linear[qRed(code)] + 0.7152 * linear[qGreen(code)] +
+           0.0722 * linear[qBlue(code)];
 }
 
-// The colors of an image, as codes without alpha, and how many pixels each covers. Runs of one
-// color along a line, long in a piece of text, are counted first; the runs are then sorted by
-// code, a byte at a time, which stays quick when every pixel differs.
-std::vector<std::pair<QRgb, qsizetype>> colorCounts(const QImage &area)
+std::size_t hashOf(QRgb code)
 {
-    const QImage image = area.convertToFormat(QImage::Format_RGB32);
-    // A run as one number: its length above its code's 24 bits.
-    std::vector<std::uint64_t> runs, sorted;
-    constexpr std::uint64_t oneMore = std::uint64_t(1) << 24;
-    runs.reserve(std::size_t(image.width()) * std::size_t(image.height()));
-    for (int y = 0; y < image.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb code = line[x] & RGB_MASK;
-            if (x == 0 || (runs.back() & RGB_MASK) != code)
-                runs.push_back(code);
-            runs.back() += oneMore;
+    return (code * 2654435761u) >> 20;
+}
+
+double ratioOf(double a, double b)
+{
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// The buffers of a reading, kept for the next one: a pointer moving over the screen reads again
+// and again.
+struct Buffers
+{
+    std::vector<QRgb> codes;
+    std::vector<std::uint8_t> flat;
+    std::vector<int> parent, runParent, region, depth, surfaceDistance, nearestSurface, inkDistance,
+        inkOf;
+    std::vector<float> coverage, across, down;
+    std::vector<QRgb> blurred;
+    std::vector<std::uint32_t> sums;
+    std::vector<std::uint8_t> marked;
+    std::vector<int> under;
+    std::vector<std::uint64_t> keys, sorted;
+};
+
+Buffers &buffers()
+{
+    thread_local Buffers kept;
+    return kept;
+}
+
+int findRoot(std::vector<int> &parent, int i)
+{
+    while (parent[i] != i)
+        i = parent[i] = parent[parent[i]];
+    return i;
+}
+
+// The smaller index stays the root, so that a scan meets each root before the rest of its set.
+void unite(std::vector<int> &parent, int a, int b)
+{
+    a = findRoot(parent, a);
+    b = findRoot(parent, b);
+    if (a != b)
+        parent[std::max(a, b)] = std::min(a, b);
+}
+
+// The distance from each pixel to the nearest source, those whose distance is 0, and what the
+// source carries: two passes of a chamfer distance.
+template <bool carry>
+void spreadFrom(int width, int height, int *distance, int *carried)
+{
+    const auto step = [&](int to, int from, int cost) {
+        if (distance[from] + cost < distance[to]) {
+            distance[to] = distance[from] + cost;
+            if constexpr (carry)
+                carried[to] = carried[from];
         }
-    }
-    sorted.resize(runs.size());
-    for (const int shift : {0, 8, 16}) {
+    };
+    // A source stays where it is: most pixels of a page are surface, most of a word's are not.
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int i = y * width + x;
+            if (distance[i] == 0)
+                continue;
+            if (x > 0)
+                step(i, i - 1, Straight);
+            if (y > 0) {
+                step(i, i - width, Straight);
+                if (x > 0)
+                    step(i, i - width - 1, Corner);
+                if (x + 1 < width)
+                    step(i, i - width + 1, Corner);
+            }
+        }
+    for (int y = height - 1; y >= 0; --y)
+        for (int x = width - 1; x >= 0; --x) {
+            const int i = y * width + x;
+            if (distance[i] == 0)
+                continue;
+            if (x + 1 < width)
+                step(i, i + 1, Straight);
+            if (y + 1 < height) {
+                step(i, i + width, Straight);
+                if (x + 1 < width)
+                    step(i, i + width + 1, Corner);
+                if (x > 0)
+                    step(i, i + width - 1, Corner);
+            }
+        }
+}
+
+void spread(int width, int height, std::vector<int> &distance, std::vector<int> &carried)
+{
+    spreadFrom<true>(width, height, distance.data(), carried.data());
+}
+
+void spread(int width, int height, std::vector<int> &distance)
+{
+    spreadFrom<false>(width, height, distance.data(), nullptr);
+}
+
+// Keys sorted by the 24 bits above the lowest 32, a byte at a time.
+void sortByCode(std::vector<std::uint64_t> &keys, std::vector<std::uint64_t> &spare)
+{
+    spare.resize(keys.size());
+    for (const int shift : {32, 40, 48}) {
         std::array<std::size_t, 257> start{};
-        for (const std::uint64_t run : runs)
-            ++start[((run >> shift) & 0xFF) + 1];
+        for (const std::uint64_t key : keys)
+            ++start[((key >> shift) & 0xFF) + 1];
         for (std::size_t i = 1; i < start.size(); ++i)
             start[i] += start[i - 1];
-        for (const std::uint64_t run : runs)
-            sorted[start[(run >> shift) & 0xFF]++] = run;
-        runs.swap(sorted);
+        for (const std::uint64_t key : keys)
+            spare[start[(key >> shift) & 0xFF]++] = key;
+        keys.swap(spare);
     }
-    std::vector<std::pair<QRgb, qsizetype>> counts;
-    for (const std::uint64_t run : runs) {
-        const auto code = QRgb(run & RGB_MASK);
-        if (counts.empty() || counts.back().first != code)
-            counts.emplace_back(code, 0);
-        counts.back().second += qsizetype(run >> 24);
-    }
-    return counts;
 }
 
-// Commoner first; of a tie, the smaller code.
-bool commoner(const std::pair<QRgb, qsizetype> &a, const std::pair<QRgb, qsizetype> &b)
+// Each pixel's neighbourhood, nine pixels square, averaged: what lies behind a stroke over grain.
+void blur(const std::vector<QRgb> &codes, int width, int height, std::vector<QRgb> &blurred,
+          std::vector<std::uint32_t> &sums)
 {
-    return a.second != b.second ? a.second > b.second : a.first < b.first;
+    const int stride = width + 1;
+    sums.assign(std::size_t(stride) * (height + 1) * 3, 0);
+    const auto at = [&](int x, int y, int channel) -> std::uint32_t & {
+        return sums[(std::size_t(y) * stride + x) * 3 + channel];
+    };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const QRgb code = codes[std::size_t(y) * width + x];
+            const int channels[3] = {qRed(code), qGreen(code), qBlue(code)};
+            for (int c = 0; c < 3; ++c)
+                at(x + 1, y + 1, c) = channels[c] + at(x, y + 1, c) + at(x + 1, y, c) - at(x, y, c);
+        }
+    blurred.resize(codes.size());
+    constexpr int reach = 4;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int left = std::max(x - reach, 0), right = std::min(x + reach + 1, width),
+                      top = std::max(y - reach, 0), bottom = std::min(y + reach + 1, height);
+            const auto area = std::uint32_t((right - left) * (bottom - top));
+            int channels[3];
+            for (int c = 0; c < 3; ++c)
+                channels[c] = int((at(right, bottom, c) - at(left, bottom, c) - at(right, top, c) +
+                                   at(left, top, c)) /
+                                  area);
+            blurred[std::size_t(y) * width + x] =
+                qRgb(channels[0], channels[1], channels[2]) & RGB_MASK;
+        }
+}
+
+struct Region
+{
+    qsizetype pixels = 0;
+    int depth = 0;
+    // The color deepest inside it, a stroke's own where the region is a stroke's core.
+    QRgb deepest = 0;
+    // The range of each channel: a stroke is of one color, a gradient is not.
+    std::array<int, 3> low{255, 255, 255}, high{0, 0, 0};
+    bool uniform() const
+    {
+        return high[0] - low[0] <= Alike && high[1] - low[1] <= Alike && high[2] - low[2] <= Alike;
+    }
+};
+
+// A color that may be a text's, and the surface it lies on.
+struct Candidate
+{
+    QRgb code;
+    QRgb surface;
+    qsizetype pixels;
+    // How many separate pieces its strokes make.
+    int pieces;
+    // A thick stroke is a surface of its own, thinner than the one around it.
+    bool thick;
+    // The surface its thin strokes mostly lie on, and the regions of its thick ones.
+    int lyingOn = -1;
+    std::vector<int> strokes{};
+};
+
+// The pixels of a text of one color and what lies next to them, gathered in one pass.
+struct Gathered
+{
+    FoundText found;
+    double leastRatio = Far, mostRatio = 0;
+    // The range of each channel next to the strokes.
+    std::array<int, 3> low{255, 255, 255}, high{0, 0, 0};
+    qsizetype beyond = 0;
+    // The last color next to the strokes and its ratio: most are the same surface's.
+    QRgb lastSeen = ~QRgb(0);
+    double lastRatio = 0;
+    std::vector<int> heights;
+    std::vector<float> widths;
+};
+
+double median(std::vector<float> &values)
+{
+    if (values.empty())
+        return 0;
+    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// The size from the heights of the strokes' separate pieces: the tallest that is no outlier is a
+// capital's, an ascender's or a descender's. Text of small letters alone reads smaller than it is,
+// which asks for more contrast, never less.
+std::optional<TextSize> sizeOf(std::vector<int> heights, std::vector<float> &widths, qreal scale)
+{
+    heights.erase(std::remove_if(heights.begin(), heights.end(), [](int h) { return h < 3; }),
+                  heights.end());
+    if (heights.size() < 2)
+        return std::nullopt;
+    std::sort(heights.begin(), heights.end());
+    const int middle = heights[heights.size() / 2];
+    int tallest = middle;
+    for (const int height : heights)
+        if (height * 10 <= middle * 18)
+            tallest = height;
+    const double devicePixels = tallest / CapHeight;
+    const bool bold = median(widths) >= BoldStroke * devicePixels;
+    return TextSize{int(std::lround(devicePixels / scale)), bold};
 }
 } // namespace
 
 TextReading ReadTextIn(const QImage &area)
 {
-    const auto counts = colorCounts(area);
-    if (counts.size() <= 1)
-        return {std::nullopt, NoTextFoundMessage};
-    const auto background = *std::min_element(counts.begin(), counts.end(), commoner);
-    const qsizetype others = area.width() * qsizetype(area.height()) - background.second;
+    const QImage image = area.convertToFormat(QImage::Format_RGB32);
+    const int width = image.width(), height = image.height();
+    const int count = width * height;
+    if (count == 0)
+        return {std::nullopt, NoTextFoundMessage, {}};
+    Buffers &b = buffers();
+    b.codes.resize(count);
+    const QRgb first = QRgb(image.pixel(0, 0)) & RGB_MASK;
+    bool oneColor = true;
+    std::array<qint64, 3> total{};
+    for (int y = 0; y < height; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        QRgb *to = b.codes.data() + qsizetype(y) * width;
+        for (int x = 0; x < width; ++x) {
+            const QRgb code = line[x] & RGB_MASK;
+            to[x] = code;
+            oneColor &= code == first;
+            total[0] += qRed(code);
+            total[1] += qGreen(code);
+            total[2] += qBlue(code);
+        }
+    }
+    if (oneColor)
+        return {std::nullopt, NoTextFoundMessage, {}};
+    const std::vector<QRgb> &codes = b.codes;
+    // Behind everything where no surface shows at all.
+    const QRgb average = qRgb(int(total[0] / count), int(total[1] / count), int(total[2] / count));
 
-    std::vector<std::pair<QRgb, qsizetype>> candidates;
-    for (const auto &color : counts)
-        if (color.first != background.first && color.second >= 3 && color.second * 500 >= others)
-            candidates.push_back(color);
-    if (candidates.empty())
-        return {std::nullopt, NoTextColorMessage};
+    // Flat pixels: alike with every neighbour.
+    b.flat.assign(count, 1);
+    for (int y = 0; y < height; ++y) {
+        const QRgb *line = codes.data() + qsizetype(y) * width;
+        std::uint8_t *flat = b.flat.data() + qsizetype(y) * width;
+        for (int x = 0; x + 1 < width; ++x)
+            if (line[x] != line[x + 1] && channelGap(line[x], line[x + 1]) > Alike)
+                flat[x] = flat[x + 1] = 0;
+        if (y + 1 < height)
+            for (int x = 0; x < width; ++x)
+                if (line[x] != line[x + width] && channelGap(line[x], line[x + width]) > Alike)
+                    flat[x] = flat[x + width] = 0;
+    }
 
-    // The farthest from the background; of a tie, the commoner, then the smaller code.
-    const auto text =
-        *std::min_element(candidates.begin(), candidates.end(), [&](const auto &a, const auto &b) {
-            const std::int64_t da = squaredDistance(a.first, background.first),
-                               db = squaredDistance(b.first, background.first);
-            return da != db ? da > db : commoner(a, b);
+    // Regions of flat pixels, joined run by run, and how deep each reaches from its edge.
+    struct Run
+    {
+        int start, end, row;
+    };
+    std::vector<Run> runs;
+    std::vector<int> &runParent = b.runParent;
+    runParent.clear();
+    std::size_t above = 0, aboveEnd = 0;
+    for (int y = 0; y < height; ++y) {
+        const std::size_t rowStart = runs.size();
+        const std::uint8_t *flat = b.flat.data() + qsizetype(y) * width;
+        for (int x = 0; x < width;) {
+            if (!flat[x]) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < width && flat[x])
+                ++x;
+            const int run = int(runs.size());
+            runs.push_back({start, x, y});
+            runParent.push_back(run);
+            while (above < aboveEnd && runs[above].end <= start)
+                ++above;
+            for (std::size_t k = above; k < aboveEnd && runs[k].start < x; ++k)
+                unite(runParent, run, int(k));
+        }
+        above = rowStart;
+        aboveEnd = runs.size();
+    }
+    b.depth.resize(count);
+    for (int i = 0; i < count; ++i)
+        b.depth[i] = b.flat[i] ? Far : 0;
+    spread(width, height, b.depth);
+    b.region.assign(count, -1);
+    std::vector<Region> regions;
+    std::vector<int> regionOfRun(runs.size());
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        const int root = findRoot(runParent, int(k));
+        if (root == int(k)) {
+            regionOfRun[k] = int(regions.size());
+            regions.emplace_back();
+        } else {
+            regionOfRun[k] = regionOfRun[root];
+        }
+        Region &region = regions[regionOfRun[k]];
+        const Run &run = runs[k];
+        const int rowStart = run.row * width;
+        region.pixels += run.end - run.start;
+        QRgb previous = ~QRgb(0);
+        for (int i = rowStart + run.start; i < rowStart + run.end; ++i) {
+            b.region[i] = regionOfRun[k];
+            if (b.depth[i] > region.depth || region.deepest == 0) {
+                region.depth = b.depth[i];
+                region.deepest = codes[i] | 0xFF000000;
+            }
+            if (codes[i] != previous) {
+                previous = codes[i];
+                const int channels[3] = {qRed(previous), qGreen(previous), qBlue(previous)};
+                for (int c = 0; c < 3; ++c) {
+                    region.low[c] = std::min(region.low[c], channels[c]);
+                    region.high[c] = std::max(region.high[c], channels[c]);
+                }
+            }
+        }
+    }
+    for (Region &region : regions)
+        region.deepest &= RGB_MASK;
+    // The largest region is a surface however narrow, and so is every region of its color: the
+    // page between letters, and within them. Where no flat region covers a tenth of the piece, as
+    // over a photo's grain, the only flat regions are thick strokes, and no surface shows at all.
+    int largest = -1;
+    for (std::size_t r = 0; r < regions.size(); ++r) {
+        if (largest < 0 || regions[r].pixels > regions[largest].pixels)
+            largest = int(r);
+    }
+    // A piece smaller than a click's holds too few pixels to tell grain from edges.
+    const bool grain =
+        (largest < 0 || regions[largest].pixels * 10 < qsizetype(count)) && count >= 32 * 32;
+    if (grain)
+        largest = -1;
+    std::vector<bool> surface(regions.size());
+    for (std::size_t r = 0; r < regions.size() && !grain; ++r)
+        surface[r] = regions[r].depth >= SurfaceDepth ||
+                     channelGap(regions[r].deepest, regions[largest].deepest) <= Alike;
+    if (grain)
+        blur(codes, width, height, b.blurred, b.sums);
+
+    // The nearest surface pixel to every pixel: what lies behind it.
+    b.surfaceDistance.resize(count);
+    b.nearestSurface.resize(count);
+    qsizetype offSurface = 0;
+    for (int i = 0; i < count; ++i) {
+        const bool on = b.region[i] >= 0 && surface[b.region[i]];
+        b.surfaceDistance[i] = on ? 0 : Far;
+        b.nearestSurface[i] = on ? i : -1;
+        offSurface += !on;
+    }
+    spread(width, height, b.surfaceDistance, b.nearestSurface);
+    const auto behind = [&](int i) {
+        return grain                      ? b.blurred[i]
+               : b.nearestSurface[i] >= 0 ? codes[b.nearestSurface[i]]
+                                          : average;
+    };
+    const auto surfaceUnder = [&](int i) {
+        return b.nearestSurface[i] >= 0 ? b.region[b.nearestSurface[i]] : -1;
+    };
+
+    // Thin strokes: off the surfaces, colors whose pixels lie farther from the surface behind
+    // them than any neighbour.
+    b.keys.clear();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int i = y * width + x;
+            if (b.region[i] >= 0 && surface[b.region[i]])
+                continue;
+            const QRgb code = codes[i], back = behind(i);
+            if (channelGap(code, back) <= Alike)
+                continue;
+            const int own = squaredDistance(code, back);
+            bool core = true;
+            for (int dy = -1; dy <= 1 && core; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= width || ny >= height)
+                        continue;
+                    if (squaredDistance(codes[ny * width + nx], back) > own) {
+                        core = false;
+                        break;
+                    }
+                }
+            if (core)
+                b.keys.push_back(std::uint64_t(code) << 32 | std::uint32_t(i));
+        }
+    sortByCode(b.keys, b.sorted);
+    // How many separate pieces the cores of one color make.
+    b.marked.assign(count, 0);
+    b.parent.resize(count);
+    const auto piecesOf = [&](std::size_t from, std::size_t to) {
+        for (std::size_t k = from; k < to; ++k) {
+            const int i = int(b.keys[k] & 0xFFFF'FFFF);
+            b.marked[i] = 1;
+            b.parent[i] = i;
+        }
+        for (std::size_t k = from; k < to; ++k) {
+            const int i = int(b.keys[k] & 0xFFFF'FFFF), x = i % width, y = i / width;
+            for (const auto &[dx, dy] : {std::pair{-1, 0}, {-1, -1}, {0, -1}, {1, -1}}) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx >= 0 && ny >= 0 && nx < width && b.marked[ny * width + nx])
+                    unite(b.parent, i, ny * width + nx);
+            }
+        }
+        int pieces = 0;
+        for (std::size_t k = from; k < to; ++k) {
+            const int i = int(b.keys[k] & 0xFFFF'FFFF);
+            pieces += findRoot(b.parent, i) == i;
+        }
+        for (std::size_t k = from; k < to; ++k)
+            b.marked[int(b.keys[k] & 0xFFFF'FFFF)] = 0;
+        return pieces;
+    };
+    std::vector<Candidate> candidates;
+    bool rareOnly = false;
+    // A color with three cores or more; where none has, as in small text with colored fringes
+    // and no pixel of its own color, one core is enough.
+    std::vector<int> &under = b.under;
+    for (const int fewest : {3, 1}) {
+        for (std::size_t from = 0; from < b.keys.size();) {
+            const auto code = QRgb(b.keys[from] >> 32);
+            std::size_t to = from;
+            while (to < b.keys.size() && QRgb(b.keys[to] >> 32) == code)
+                ++to;
+            const auto cores = qsizetype(to - from);
+            if (cores >= fewest) {
+                std::array<qint64, 3> sum{};
+                under.clear();
+                for (std::size_t k = from; k < to; ++k) {
+                    const int i = int(b.keys[k] & 0xFFFF'FFFF);
+                    const QRgb back = behind(i);
+                    sum[0] += qRed(back);
+                    sum[1] += qGreen(back);
+                    sum[2] += qBlue(back);
+                    under.push_back(surfaceUnder(i));
+                }
+                // The surface most of them lie on.
+                std::sort(under.begin(), under.end());
+                int lyingOn = under.front(), run = 0, longest = 0;
+                for (std::size_t k = 0; k < under.size(); ++k) {
+                    run = k > 0 && under[k] == under[k - 1] ? run + 1 : 1;
+                    if (run > longest) {
+                        longest = run;
+                        lyingOn = under[k];
+                    }
+                }
+                candidates.push_back(
+                    {code, qRgb(int(sum[0] / cores), int(sum[1] / cores), int(sum[2] / cores)),
+                     cores, piecesOf(from, to), false, lyingOn});
+            }
+            from = to;
+        }
+        if (!candidates.empty())
+            break;
+    }
+    // A text covers at least 3 pixels and 0.2% of what is not surface, counted off the surfaces:
+    // a counter of a box's color is not the box.
+    {
+        std::vector<qsizetype> pixels(candidates.size());
+        std::bitset<4096> maybe;
+        for (const Candidate &c : candidates)
+            maybe.set(hashOf(c.code));
+        for (int i = 0; i < count; ++i) {
+            const QRgb code = codes[i];
+            if (maybe[hashOf(code)] && !(b.region[i] >= 0 && surface[b.region[i]])) {
+                const auto at =
+                    std::lower_bound(candidates.begin(), candidates.end(), code,
+                                     [](const Candidate &c, QRgb value) { return c.code < value; });
+                if (at != candidates.end() && at->code == code)
+                    ++pixels[at - candidates.begin()];
+            }
+        }
+        std::vector<Candidate> common;
+        for (std::size_t c = 0; c < candidates.size(); ++c)
+            if (pixels[c] >= 3 && pixels[c] * 500 >= offSurface) {
+                common.push_back(candidates[c]);
+                common.back().pixels = pixels[c];
+            }
+        rareOnly = !candidates.empty() && common.empty();
+        candidates.swap(common);
+    }
+
+    // Two surfaces meet directly where the edge between them holds their blends alone: a stroke
+    // of a third color between them is no meeting of theirs.
+    const auto meetsDirectly = [&](int i, int j) {
+        const QRgb one = codes[b.nearestSurface[i]], other = codes[b.nearestSurface[j]];
+        return channelGap(one, other) > 2 * Alike && between(codes[i], one, other, 2) &&
+               between(codes[j], one, other, 2);
+    };
+    // Thick strokes: where two surfaces meet across a narrow edge, the thinner one.
+    std::unordered_map<std::uint64_t, int> meetings;
+    const auto meet = [&](int i, int j) {
+        const int di = b.surfaceDistance[i], dj = b.surfaceDistance[j];
+        // Neighbours both on surfaces are on one.
+        if ((di | dj) == 0 || di > 3 * Straight || dj > 3 * Straight)
+            return;
+        const int a = surfaceUnder(i), c = surfaceUnder(j);
+        if (a != c && a >= 0 && c >= 0 && meetsDirectly(i, j))
+            ++meetings[std::uint64_t(std::min(a, c)) << 32 | std::uint32_t(std::max(a, c))];
+    };
+    // Surfaces all of one color never meet.
+    const bool severalColors =
+        largest >= 0 && std::any_of(regions.begin(), regions.end(), [&](const Region &region) {
+            return region.depth >= SurfaceDepth &&
+                   channelGap(region.deepest, regions[largest].deepest) > 2 * Alike;
         });
-    return {TextOnBackground{channelsOf(text.first), channelsOf(background.first)}, {}};
+    for (int y = 0; y < height && severalColors; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int i = y * width + x;
+            if (x + 1 < width)
+                meet(i, i + 1);
+            if (y + 1 < height)
+                meet(i, i + width);
+        }
+    std::unordered_map<int, std::pair<int, int>> backOf; // front region: back region, edge
+    for (const auto &[key, edge] : meetings) {
+        const int a = int(key >> 32), c = int(key & 0xFFFF'FFFF);
+        if (channelGap(regions[a].deepest, regions[c].deepest) <= 2 * Alike)
+            continue;
+        const Region &ra = regions[a], &rc = regions[c];
+        int front;
+        if (ra.depth * 5 <= rc.depth * 3)
+            front = a;
+        else if (rc.depth * 5 <= ra.depth * 3)
+            front = c;
+        else
+            front = ra.pixels < rc.pixels ? a : c;
+        if (front == largest || !regions[front].uniform())
+            continue;
+        const int back = front == a ? c : a;
+        auto &best = backOf[front];
+        if (edge > best.second)
+            best = {back, edge};
+    }
+    for (const auto &[front, back] : backOf) {
+        const Region &region = regions[front];
+        const auto same = std::find_if(candidates.begin(), candidates.end(), [&](const auto &c) {
+            return c.thick && c.code == region.deepest;
+        });
+        if (same != candidates.end()) {
+            same->pixels += region.pixels;
+            ++same->pieces;
+            same->strokes.push_back(front);
+        } else {
+            candidates.push_back({region.deepest,
+                                  regions[back.first].deepest,
+                                  region.pixels,
+                                  1,
+                                  true,
+                                  back.first,
+                                  {front}});
+        }
+    }
+
+    // A color between a farther one and its surface is that one's edge.
+    std::sort(candidates.begin(), candidates.end(),
+              [](const auto &a, const auto &c) { return a.pixels > c.pixels; });
+    if (candidates.size() > MostCandidates)
+        candidates.resize(MostCandidates);
+    std::vector<Candidate> texts;
+    for (const Candidate &candidate : candidates) {
+        const int own = squaredDistance(candidate.code, candidate.surface);
+        const bool edge = !candidate.thick &&
+                          std::any_of(candidates.begin(), candidates.end(), [&](const auto &t) {
+                              return t.code != candidate.code &&
+                                     squaredDistance(t.code, candidate.surface) > own &&
+                                     between(candidate.code, t.code, candidate.surface, 2);
+                          });
+        const auto same = std::find_if(texts.begin(), texts.end(),
+                                       [&](const auto &t) { return t.code == candidate.code; });
+        if (same != texts.end()) {
+            same->pixels += candidate.pixels;
+            same->pieces += candidate.pieces;
+            same->thick = same->thick || candidate.thick;
+            same->strokes.insert(same->strokes.end(), candidate.strokes.begin(),
+                                 candidate.strokes.end());
+        } else if (!edge) {
+            texts.push_back(candidate);
+        }
+    }
+    // Two colors each on the other: a text on a box of the page's color, or a thick stroke and
+    // the counters it holds. A box holds many pieces of text, a letter two counters at most; where
+    // the pieces do not tell, the strokes outnumber the counters.
+    const auto lies = [](const Candidate &a, const Candidate &c) {
+        return std::find(c.strokes.begin(), c.strokes.end(), a.lyingOn) != c.strokes.end();
+    };
+    const auto mutual = [&](const Candidate &a, const Candidate &c) {
+        return (channelGap(a.surface, c.code) <= Alike && channelGap(c.surface, a.code) <= Alike) ||
+               lies(a, c) || lies(c, a);
+    };
+    const auto wins = [](const Candidate &a, const Candidate &c) {
+        if (a.pieces >= 3 * c.pieces || c.pieces >= 3 * a.pieces)
+            return a.pieces > c.pieces;
+        return a.pixels >= c.pixels;
+    };
+    std::vector<bool> dropped(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        for (std::size_t j = i + 1; j < texts.size(); ++j)
+            if (!dropped[i] && !dropped[j] && mutual(texts[i], texts[j]))
+                dropped[wins(texts[i], texts[j]) ? j : i] = true;
+    // A surface that a text lies on is no text itself.
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        for (std::size_t j = 0; j < texts.size(); ++j)
+            if (i != j && !dropped[j] && lies(texts[j], texts[i]))
+                dropped[i] = true;
+    {
+        std::vector<Candidate> kept;
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            if (!dropped[i])
+                kept.push_back(texts[i]);
+        texts.swap(kept);
+    }
+    if (texts.empty())
+        return {std::nullopt, rareOnly ? NoTextColorMessage : NoStrokesMessage, {}};
+    std::sort(texts.begin(), texts.end(),
+              [](const auto &a, const auto &c) { return a.pixels > c.pixels; });
+    if (texts.size() > MostTexts)
+        texts.resize(MostTexts);
+
+    // A stroke thick enough to be a surface is a text's, not one behind a text.
+    bool thickText = false;
+    for (std::size_t r = 0; r < regions.size(); ++r)
+        if (surface[r] && int(r) != largest &&
+            std::any_of(texts.begin(), texts.end(),
+                        [&](const auto &t) { return t.code == regions[r].deepest; })) {
+            surface[r] = false;
+            thickText = true;
+        }
+    if (thickText) {
+        for (int i = 0; i < count; ++i) {
+            const bool on = b.region[i] >= 0 && surface[b.region[i]];
+            b.surfaceDistance[i] = on ? 0 : Far;
+            b.nearestSurface[i] = on ? i : -1;
+        }
+        spread(width, height, b.surfaceDistance, b.nearestSurface);
+    }
+
+    // Every text's pixels, and the distance from each pixel to the nearest of them.
+    std::bitset<4096> maybeText;
+    for (const Candidate &text : texts)
+        maybeText.set(hashOf(text.code));
+    const auto textAt = [&](QRgb code) {
+        if (!maybeText.test(hashOf(code)))
+            return -1;
+        for (std::size_t t = 0; t < texts.size(); ++t)
+            if (texts[t].code == code)
+                return int(t);
+        return -1;
+    };
+    b.inkDistance.resize(count);
+    b.inkOf.resize(count);
+    // A surface of a text's color, the page under a white text on a box, is no stroke, nor is
+    // its edge.
+    const auto onSurface = [&](int i) { return b.region[i] >= 0 && surface[b.region[i]]; };
+    for (int i = 0; i < count; ++i) {
+        b.inkOf[i] =
+            onSurface(i) || channelGap(codes[i], behind(i)) <= Alike ? -1 : textAt(codes[i]);
+        b.inkDistance[i] = b.inkOf[i] >= 0 ? 0 : Far;
+    }
+    // Colors that touch along much of their length are one text's: the colored fringes of
+    // subpixel anti-aliasing, where a stroke may hold no pixel of its own color. Its color is the
+    // one farthest from the surface, and every color of the group is its.
+    std::vector<qsizetype> own(texts.size());
+    std::map<std::pair<int, int>, qsizetype> touching;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int i = y * width + x, t = b.inkOf[i];
+            if (t < 0)
+                continue;
+            ++own[t];
+            for (const int j : {x + 1 < width ? i + 1 : -1, y + 1 < height ? i + width : -1})
+                if (j >= 0 && b.inkOf[j] >= 0 && b.inkOf[j] != t)
+                    ++touching[std::minmax(t, b.inkOf[j])];
+        }
+    std::vector<int> group(texts.size());
+    for (std::size_t t = 0; t < texts.size(); ++t)
+        group[t] = int(t);
+    for (const auto &[pair, edge] : touching)
+        if (edge * 5 >= std::min(own[pair.first], own[pair.second]))
+            unite(group, pair.first, pair.second);
+    std::vector<std::array<qint64, 4>> groupSurface(texts.size());
+    for (std::size_t t = 0; t < texts.size(); ++t) {
+        auto &sum = groupSurface[findRoot(group, int(t))];
+        sum[0] += qRed(texts[t].surface) * own[t];
+        sum[1] += qGreen(texts[t].surface) * own[t];
+        sum[2] += qBlue(texts[t].surface) * own[t];
+        sum[3] += own[t];
+    }
+    std::vector<int> leader(texts.size(), -1);
+    for (std::size_t t = 0; t < texts.size(); ++t) {
+        const auto &sum = groupSurface[findRoot(group, int(t))];
+        const qint64 weight = std::max<qint64>(sum[3], 1);
+        const QRgb shared = qRgb(int(sum[0] / weight), int(sum[1] / weight), int(sum[2] / weight));
+        int &l = leader[findRoot(group, int(t))];
+        if (l < 0 ||
+            squaredDistance(texts[t].code, shared) > squaredDistance(texts[l].code, shared))
+            l = int(t);
+    }
+    std::vector<int> leaderOf(texts.size());
+    for (std::size_t t = 0; t < texts.size(); ++t)
+        leaderOf[t] = leader[findRoot(group, int(t))];
+    // A stroke is every pixel it covers at least half of, where a thin one holds no pixel of its
+    // own color.
+    std::vector<int> leaders;
+    for (std::size_t t = 0; t < texts.size(); ++t)
+        if (leaderOf[t] == int(t))
+            leaders.push_back(int(t));
+    // How far a color lies from the surface towards the text, the text's own at 1.
+    const auto towards = [](QRgb code, QRgb text, QRgb back) {
+        const int whole = squaredDistance(text, back);
+        if (whole == 0)
+            return 0.0;
+        return (double(qRed(code) - qRed(back)) * (qRed(text) - qRed(back)) +
+                double(qGreen(code) - qGreen(back)) * (qGreen(text) - qGreen(back)) +
+                double(qBlue(code) - qBlue(back)) * (qBlue(text) - qBlue(back))) /
+               whole;
+    };
+    const auto coverageOf = [&](QRgb code, QRgb text, QRgb back) {
+        return std::clamp(towards(code, text, back), 0.0, 1.0);
+    };
+    for (int i = 0; i < count; ++i) {
+        if (b.inkOf[i] >= 0) {
+            b.inkOf[i] = leaderOf[b.inkOf[i]];
+            continue;
+        }
+        if (onSurface(i))
+            continue;
+        const QRgb code = codes[i], back = behind(i);
+        double most = 0.5;
+        for (const int t : leaders)
+            if (between(code, texts[t].code, back, 2)) {
+                const double coverage = coverageOf(code, texts[t].code, back);
+                if (coverage >= most) {
+                    most = coverage;
+                    b.inkOf[i] = t;
+                    b.inkDistance[i] = 0;
+                }
+            }
+    }
+    spread(width, height, b.inkDistance, b.inkOf);
+    // The colors next to the strokes: what a blend of text and surface hides is the surface's.
+    std::vector<Gathered> gathered(texts.size());
+    const auto nearInk = [&](QRgb code) {
+        return std::any_of(texts.begin(), texts.end(),
+                           [&](const auto &t) { return channelGap(code, t.code) <= Alike; });
+    };
+    b.coverage.assign(count, 0);
+    for (int i = 0; i < count; ++i) {
+        const int d = b.inkDistance[i];
+        if (d > EdgeTo || b.inkOf[i] < 0)
+            continue;
+        const int t = b.inkOf[i];
+        const QRgb text = texts[t].code, code = codes[i], back = behind(i);
+        if (code == text) {
+            b.coverage[i] = 1;
+        } else if (d <= Corner) {
+            const double along = towards(code, text, back);
+            b.coverage[i] = float(std::clamp(along, 0.0, 1.0));
+            // A pixel beyond the text's color: the color read is a blend.
+            gathered[t].beyond += along >= 1.1;
+        }
+        if (d < EdgeFrom)
+            continue;
+        // Next to a stroke, a blend hides the surface nearest to it. Over grain, a pixel is taken
+        // as it is: a blend reads as less contrast than the grain behind it, never more.
+        const bool surfaceNear =
+            !grain && b.nearestSurface[i] >= 0 &&
+            (b.surfaceDistance[i] <= SurfaceReach || between(code, text, back, 1));
+        if (!surfaceNear && nearInk(code))
+            continue;
+        const QRgb seen = surfaceNear ? back : code;
+        Gathered &g = gathered[t];
+        if (seen != g.lastSeen) {
+            g.lastSeen = seen;
+            g.lastRatio = ratioOf(luminance(text), luminance(seen));
+        }
+        const double ratio = g.lastRatio;
+        for (int c = 0; c < 3; ++c) {
+            const int channel = channelsOf(seen)[c];
+            g.low[c] = std::min(g.low[c], channel);
+            g.high[c] = std::max(g.high[c], channel);
+        }
+        ++g.found.edge;
+        for (int level = 0; level < 3; ++level)
+            g.found.edgeBelow[level] += ratio < std::array{3.0, 4.5, 7.0}[level];
+        if (ratio < g.leastRatio) {
+            g.leastRatio = ratio;
+            g.found.pair.background = channelsOf(seen);
+        }
+        if (ratio > g.mostRatio) {
+            g.mostRatio = ratio;
+            g.found.mostContrast = channelsOf(seen);
+        }
+    }
+
+    // The strokes' pieces, where they cover at least half of a pixel, and their width across:
+    // the coverage along each row and each column through a pixel, partial edges included.
+    const auto inked = [&](int i) { return b.coverage[i] >= 0.5f; };
+    std::vector<int> &top = b.inkDistance, &bottom = b.surfaceDistance;
+    b.across.resize(count);
+    b.down.resize(count);
+    for (int y = 0; y < height; ++y) {
+        const int row = y * width;
+        for (int x = 0; x < width;) {
+            const int i = row + x;
+            if (!inked(i)) {
+                ++x;
+                continue;
+            }
+            const int t = b.inkOf[i];
+            int end = x;
+            float sum = x > 0 ? b.coverage[i - 1] : 0;
+            while (end < width && inked(row + end) && b.inkOf[row + end] == t)
+                sum += b.coverage[row + end++];
+            if (end < width)
+                sum += b.coverage[row + end];
+            for (int k = x; k < end; ++k)
+                b.across[row + k] = sum;
+            x = end;
+        }
+        for (int x = 0; x < width; ++x) {
+            const int i = row + x;
+            if (!inked(i))
+                continue;
+            b.parent[i] = i;
+            top[i] = bottom[i] = y;
+            const int t = b.inkOf[i];
+            const bool joined = y > 0 && inked(i - width) && b.inkOf[i - width] == t;
+            b.down[i] = b.coverage[i] + (joined                       ? b.down[i - width]
+                                         : y > 0 && !inked(i - width) ? b.coverage[i - width]
+                                                                      : 0.0f);
+            for (const int j :
+                 {x > 0 ? i - 1 : -1, y > 0 && x > 0 ? i - width - 1 : -1, y > 0 ? i - width : -1,
+                  y > 0 && x + 1 < width ? i - width + 1 : -1})
+                if (j >= 0 && inked(j) && b.inkOf[j] == t)
+                    unite(b.parent, i, j);
+        }
+    }
+    for (int y = height - 1; y >= 0; --y)
+        for (int x = 0; x < width; ++x) {
+            const int i = y * width + x;
+            if (!inked(i))
+                continue;
+            const bool joined =
+                y + 1 < height && inked(i + width) && b.inkOf[i + width] == b.inkOf[i];
+            if (joined)
+                b.down[i] = b.down[i + width];
+            else if (y + 1 < height && !inked(i + width))
+                b.down[i] += b.coverage[i + width];
+            gathered[b.inkOf[i]].widths.push_back(std::min(b.across[i], b.down[i]));
+            const int root = findRoot(b.parent, i);
+            top[root] = std::min(top[root], y);
+            bottom[root] = std::max(bottom[root], y);
+        }
+    for (int i = 0; i < count; ++i)
+        if (inked(i) && b.parent[i] == i)
+            gathered[b.inkOf[i]].heights.push_back(bottom[i] - top[i] + 1);
+
+    TextReading reading;
+    for (std::size_t t = 0; t < texts.size(); ++t) {
+        Gathered &g = gathered[t];
+        // A color within the range of what lies around it is a piece of a gradient, not a text.
+        const RGBComponents color = channelsOf(texts[t].code);
+        const bool within = g.found.edge > 0 && [&] {
+            for (int c = 0; c < 3; ++c)
+                if (color[c] < g.low[c] - 1 || color[c] > g.high[c] + 1)
+                    return false;
+            return true;
+        }();
+        if (leaderOf[t] != int(t) || within)
+            continue;
+        FoundText &found = g.found;
+        found.pair.text = channelsOf(texts[t].code);
+        found.pixels = own[t];
+        if (found.edge == 0)
+            found.pair.background = found.mostContrast = channelsOf(texts[t].surface);
+        found.size = sizeOf(g.heights, g.widths, image.devicePixelRatio());
+        // Strokes about a pixel wide, or pixels beyond the color read: that color is a blend.
+        found.thin = !texts[t].thick && (g.beyond > 0 || median(g.widths) < ThinStroke);
+        reading.texts.push_back(found);
+    }
+    std::stable_sort(reading.texts.begin(), reading.texts.end(), [](const auto &a, const auto &c) {
+        return ContrastHundredths(a.pair.text, a.pair.background) <
+               ContrastHundredths(c.pair.text, c.pair.background);
+    });
+    if (reading.texts.empty())
+        return {std::nullopt, NoStrokesMessage, {}};
+    reading.pair = reading.texts.front().pair;
+    return reading;
 }
 
 std::optional<TextOnBackground> FindTextOnBackground(const QImage &area)
 {
     return ReadTextIn(area).pair;
+}
+
+namespace {
+QString codeOf(const RGBComponents &color)
+{
+    return RGBToHexText(color[0], color[1], color[2]);
+}
+
+QString ratioText(const RGBComponents &text, const RGBComponents &background)
+{
+    return RatioText(ContrastHundredths(text, background)) + QStringLiteral(":1");
+}
+
+bool large(const TextSize &size)
+{
+    return size.cssPixels >= 24 || (size.bold && size.cssPixels * 100 >= 1866);
+}
+} // namespace
+
+TextFindings FindingsOf(const TextReading &reading)
+{
+    TextFindings findings;
+    if (reading.texts.empty())
+        return findings;
+    const FoundText &taken = reading.texts.front();
+    findings.size = taken.size;
+    if (taken.thin)
+        findings.notes << QStringLiteral("Its strokes are thinner than a screen pixel, so it reads "
+                                         "lighter than drawn: its contrast is at least this.");
+    if (taken.pair.background != taken.mostContrast && taken.edge > 0) {
+        const int level = !taken.size || !large(*taken.size) ? 1 : 0;
+        const qsizetype below = taken.edgeBelow[level];
+        findings.notes << QStringLiteral("Background varies, %1 to %2: contrast %3 to %4, %5% of "
+                                         "the text's edge below %6:1.")
+                              .arg(codeOf(taken.pair.background), codeOf(taken.mostContrast),
+                                   ratioText(taken.pair.text, taken.pair.background),
+                                   ratioText(taken.pair.text, taken.mostContrast))
+                              .arg(below * 100 / taken.edge)
+                              .arg(level == 1 ? QStringLiteral("4.5") : QStringLiteral("3"));
+    }
+    if (reading.texts.size() > 1) {
+        constexpr std::size_t shown = 4;
+        for (std::size_t t = 0; t < std::min(shown, reading.texts.size()); ++t) {
+            const TextOnBackground &pair = reading.texts[t].pair;
+            findings.notes << QStringLiteral("Text %1 on %2: %3%4")
+                                  .arg(codeOf(pair.text), codeOf(pair.background),
+                                       ratioText(pair.text, pair.background),
+                                       t == 0 ? QStringLiteral(", the lowest, taken") : QString());
+        }
+        if (reading.texts.size() > shown)
+            findings.notes
+                << QStringLiteral("And %1 more text colors.").arg(reading.texts.size() - shown);
+    }
+    return findings;
+}
+
+QString TextLevelLine(const TextFindings &findings, const RGBComponents &text,
+                      const RGBComponents &background)
+{
+    if (!findings.size)
+        return QStringLiteral("The text's size could not be told from that area: the levels "
+                              "for normal and large text follow.");
+    const TextSize &size = *findings.size;
+    const bool isLarge = large(size);
+    const ContrastLevel aa = isLarge ? Level3 : Level4_5, aaa = isLarge ? Level4_5 : Level7;
+    const QString needed = isLarge ? QStringLiteral("3") : QStringLiteral("4.5");
+    const bool passesAA = ReachesLevel(text, background, aa),
+               passesAAA = ReachesLevel(text, background, aaa);
+    return QStringLiteral("About %1 px %2%3: needs %4:1 for AA. It has %5: %6.")
+        .arg(size.cssPixels)
+        .arg(size.bold ? QStringLiteral("bold") : QStringLiteral("regular"),
+             isLarge ? QStringLiteral(", large text") : QString(), needed,
+             ratioText(text, background),
+             !passesAA   ? QStringLiteral("fails AA")
+             : passesAAA ? QStringLiteral("passes AA and AAA")
+                         : QStringLiteral("passes AA, not AAA"));
 }

@@ -1,12 +1,15 @@
 #pragma once
 
-// A text and its background, read from a piece of the screen that holds some text.
+// The texts on a piece of the screen and what lies behind them, read from its pixels.
 
 #include "colormodel.h"
 
 #include <QImage>
+#include <QStringList>
 
+#include <array>
 #include <optional>
+#include <vector>
 
 struct TextOnBackground
 {
@@ -15,26 +18,69 @@ struct TextOnBackground
     friend bool operator==(const TextOnBackground &, const TextOnBackground &) = default;
 };
 
-// Why no text was found: the area holds one color, or none of its other colors is common enough.
+// A text's size in CSS pixels at 100% zoom, whole, and whether it is bold.
+struct TextSize
+{
+    int cssPixels;
+    bool bold;
+    friend bool operator==(const TextSize &, const TextSize &) = default;
+};
+
+// One text color found, against what lies within two device pixels of its strokes.
+struct FoundText
+{
+    // The text, and the color next to its strokes with which it contrasts least.
+    TextOnBackground pair;
+    // The color next to its strokes with which it contrasts most.
+    RGBComponents mostContrast;
+    // How many pixels hold the text's own color.
+    qsizetype pixels = 0;
+    // How many pixels next to its strokes were read, and how many of them fall below 3:1, 4.5:1
+    // and 7:1.
+    qsizetype edge = 0;
+    std::array<qsizetype, 3> edgeBelow{};
+    // Strokes thinner than a device pixel: no pixel holds the drawn color, and the darkest one
+    // read is a blend with the background.
+    bool thin = false;
+    // Unknown where too little of the text shows to tell.
+    std::optional<TextSize> size;
+};
+
+// Why no text was found: the area holds one color, or none of its other colors forms strokes.
 extern const QString NoTextFoundMessage;
 extern const QString NoTextColorMessage;
 
-// The pair, or why there is none.
+// The texts found, lowest contrast first, and the pair that decides whether the piece passes; or
+// why there is none.
 struct TextReading
 {
     std::optional<TextOnBackground> pair;
     QString noText;
+    std::vector<FoundText> texts;
 };
 
-// Over the image's pixels: the background is the commonest color (of a tie, the smaller code).
-// The text's candidates are the other colors that each cover at least 3 pixels and 0.2% of the
-// pixels that are not the background. An anti-aliased edge blends text and background channel by
-// channel, grayscale or subpixel, in gamma or in linear light: each of its channels lies between
-// the two colors' channels, and rounding keeps it between those two whole numbers. So no edge is
-// farther from the background than the text's own color, which the cores of stems and joints
-// hold, in any channel: the text is the candidate farthest from the background in RGB (of a tie,
-// the commoner, then the smaller code). Contrast does not decide: where the text is lighter than
-// the background in one channel, an edge can contrast more than the text itself. Nothing for an
-// image of one color, or whose other colors are all too rare.
+// Roles go by shape, not by count. The background is made of surfaces: regions whose neighbouring
+// pixels differ by a few steps at most, so that a gradient is one surface, and that are at least
+// five pixels across somewhere. A text's color is one whose pixels are the cores of strokes: an
+// anti-aliased edge blends text and background channel by channel, so no pixel of a stroke lies
+// farther from the surface next to it than the text's own color. Colors that lie between a
+// farther one and their surface are its edges, not texts of their own. Where two surfaces meet,
+// the thinner is a text's stroke, as a bold heading's, unless a text lies on it. The image's
+// device pixel ratio gives the sizes in CSS pixels.
 TextReading ReadTextIn(const QImage &area);
 std::optional<TextOnBackground> FindTextOnBackground(const QImage &area);
+
+// What a text check found, for the verdict on the pair it took: the size, if it could be told,
+// and notes on what the pair alone does not tell.
+struct TextFindings
+{
+    std::optional<TextSize> size;
+    QStringList notes;
+    friend bool operator==(const TextFindings &, const TextFindings &) = default;
+};
+TextFindings FindingsOf(const TextReading &reading);
+
+// The verdict's first line on a text read from the screen: the level its size asks for, and
+// whether the pair reaches it; or that the size could not be told.
+QString TextLevelLine(const TextFindings &findings, const RGBComponents &text,
+                      const RGBComponents &background);

@@ -4,7 +4,8 @@ color and stripes one pixel wide, in a window that the window manager leaves whe
 Run as a program, it shows the chart at the given place until it is ended, and prints "shown"
 once the chart is on the screen; with "patch X Y RRGGBB", it shows a square of that color centred
 on that pixel instead; with "text X Y RRGGBB RRGGBB PIXELS", a word in the first color on the
-second, anti-aliased in grayscale, at that pixel size, its top left corner at that pixel.
+second, anti-aliased in grayscale, at that pixel size, its top left corner at that pixel; with
+"heading X Y", a page's top: white bold text on a band of gradient, above a paragraph with a link.
 """
 
 import sys
@@ -49,16 +50,47 @@ def text_image(text_rgb, background_rgb, pixels):
     return image
 
 
-def show(patch=None, text=None):
+HEADING_WIDTH, HEADING_HEIGHT = 420, 110
+# The band's gradient, left to right, and the colors of the texts.
+GRADIENT = ((0x0D, 0x6E, 0xFD), (0x9E, 0xC5, 0xFE))
+PARAGRAPH, LINK = (0x21, 0x25, 0x29), (0x0D, 0x6E, 0xFD)
+
+
+def heading_image():
+    """White bold 16-pixel text on a band of gradient, and a paragraph with a link below."""
+    from PIL import Image, ImageDraw, ImageFont
+    image = Image.new("RGB", (HEADING_WIDTH, HEADING_HEIGHT), (0xFF, 0xFF, 0xFF))
+    draw = ImageDraw.Draw(image)
+    for x in range(HEADING_WIDTH):
+        share = x / (HEADING_WIDTH - 1)
+        draw.line([(x, 0), (x, 49)], fill=tuple(
+            round(a + (b - a) * share) for a, b in zip(*GRADIENT)))
+    fonts = "/usr/share/fonts/truetype/liberation2/"
+    bold = ImageFont.truetype(fonts + "LiberationSans-Bold.ttf", 16)
+    regular = ImageFont.truetype(fonts + "LiberationSans-Regular.ttf", 16)
+    draw.text((12, 17), "Start your free trial today", fill=(0xFF, 0xFF, 0xFF), font=bold)
+    x = 12
+    for words, color in (("Read the ", PARAGRAPH), ("pricing guide", LINK),
+                         (" before you begin.", PARAGRAPH)):
+        draw.text((x, 70), words, fill=color, font=regular)
+        x += draw.textlength(words, font=regular)
+    return image
+
+
+def show(patch=None, text=None, heading=None):
     from Xlib import X, display
 
     connection = display.Display()
     screen = connection.screen()
-    if text:
-        x, y, text_rgb, background_rgb, pixels = text
-        place = (x, y, TEXT_WIDTH, TEXT_HEIGHT)
+    if text or heading:
+        if text:
+            x, y, text_rgb, background_rgb, pixels = text
+            image = text_image(text_rgb, background_rgb, pixels)
+        else:
+            x, y = heading
+            image = heading_image()
+        place = (x, y, *image.size)
         # Sent as 32-bit pixels, blue first, as a 24-bit X screen takes them.
-        image = text_image(text_rgb, background_rgb, pixels)
         data = bytes(channel for r, g, b in image.getdata() for channel in (b, g, r, 0))
     elif patch:
         x, y, rgb = patch
@@ -74,9 +106,8 @@ def show(patch=None, text=None):
         return (rgb[0] << 16) | (rgb[1] << 8) | rgb[2]
 
     def paint():
-        if text:
-            window.put_image(gc, 0, 0, TEXT_WIDTH, TEXT_HEIGHT, X.ZPixmap, screen.root_depth, 0,
-                             data)
+        if text or heading:
+            window.put_image(gc, 0, 0, place[2], place[3], X.ZPixmap, screen.root_depth, 0, data)
             return
         if patch:
             gc.change(foreground=pixel(patch[2]))
@@ -109,6 +140,8 @@ if __name__ == "__main__":
     if len(sys.argv) == 7 and sys.argv[1] == "text":
         sys.exit(show(text=(int(sys.argv[2]), int(sys.argv[3]), rgb_of(sys.argv[4]),
                             rgb_of(sys.argv[5]), int(sys.argv[6]))))
+    if len(sys.argv) == 4 and sys.argv[1] == "heading":
+        sys.exit(show(heading=(int(sys.argv[2]), int(sys.argv[3]))))
     if len(sys.argv) == 5 and sys.argv[1] == "patch":
         code = sys.argv[4]
         sys.exit(show((int(sys.argv[2]), int(sys.argv[3]),

@@ -4,6 +4,7 @@ Wayland desktop. Driven by real X input, read as a screen reader reads the windo
 
 import json
 import os
+import re
 import subprocess
 import tempfile
 import time
@@ -266,7 +267,15 @@ class PickingOnX11(Picking):
         desktop.xdotool("mousemove", left + 250, top + 80, "mouseup", "1")
         self.wait_shows((0xFF, 0xF8, 0xE1), "the background taken, still chosen")
         tip = t.find(t.find("Preview").description, "tool tip")
-        self.assertTrue(tip.name.startswith("Text #3973E6 on background #FFF8E1"), tip.name)
+        # First the level that the text's size asks for: 24 device pixels at the window's scale.
+        lines = tip.name.split("\n")
+        size = re.match(r"About (\d+) px regular", lines[0])
+        self.assertTrue(size, tip.name)
+        css = 24 / float(self.ENVIRONMENT.get("QT_SCALE_FACTOR", "1"))
+        self.assertLessEqual(abs(int(size.group(1)) - css), css / 10, lines[0])
+        needed = "3:1" if css >= 24 else "4.5:1"
+        self.assertIn(f"needs {needed} for AA. It has 4.14:1", lines[0])
+        self.assertEqual(lines[1], "Text #3973E6 on background #FFF8E1")
         self.assert_verdict_stays_clear_of_the_codes(tip, "#FFF8E1", "#3973E6")
         self.assertTrue(label.description.startswith("#FFF8E1. Contrast"))
         t.keys("Escape", "ctrl+z")
@@ -287,6 +296,49 @@ class PickingOnX11(Picking):
         desktop.xdotool("mousemove", left + 22, top + 26, "click", "1")
         self.wait_shows((0xFF, 0xF8, 0xE1), "the pair around the pointer taken")
         self.assertIn("#3973E6", t.label_texts())
+
+    def test_ctrl_shift_p_over_a_gradient_and_a_paragraph(self):
+        """White bold text on a band of gradient, above a paragraph with a link: the white text is
+        taken with the gradient's color next to its strokes that contrasts least, and the verdict
+        gives the level its size asks for, the background's range and every text color."""
+        t = self.tintor
+        left, top = 1150, 850
+        process = subprocess.Popen(
+            ["/usr/bin/python3", os.path.join(HERE, "colorchart.py"), "heading", str(left),
+             str(top)], env=desktop.env, stdout=subprocess.PIPE, text=True,
+            start_new_session=True)
+        self.addCleanup(lambda: (end_process(process), process.stdout.close()))
+        wait_for(lambda: process.stdout.readline().strip() == "shown", "the heading")
+        # The truth from the drawing: the lightest gradient color within two pixels of the white
+        # strokes, which lie on the band left of its lightest end.
+        image = colorchart.heading_image()
+        rightmost = max(x for x in range(image.width) for y in range(50)
+                        if min(image.getpixel((x, y))) >= 0xF0)
+        worst = image.getpixel((min(rightmost + 2, image.width - 1), 2))
+        t.keys("ctrl+shift+p")
+        desktop.xdotool("mousemove", left + 2, top + 2, "mousedown", "1")
+        self.addCleanup(desktop.xdotool, "mouseup", "1")
+        desktop.xdotool("mousemove", left + colorchart.HEADING_WIDTH - 3,
+                        top + colorchart.HEADING_HEIGHT - 3, "mouseup", "1")
+        wait_for(lambda: "#FFFFFF" in t.label_texts() and "#000000" not in t.label_texts(),
+                 "the pair taken")
+        tip = t.find(t.find("Preview").description, "tool tip")
+        lines = tip.name.split("\n")
+        scale = float(self.ENVIRONMENT.get("QT_SCALE_FACTOR", "1"))
+        size = re.match(r"About (\d+) px bold: needs 4.5:1 for AA\. It has ([\d.]+):1: fails AA\.",
+                        lines[0])
+        self.assertTrue(size, tip.name)
+        self.assertLessEqual(abs(int(size.group(1)) - 16 / scale), 16 / scale * 0.15, lines[0])
+        self.assertTrue(lines[1].startswith("Background varies, #"), tip.name)
+        taken = re.match(r"Text #FFFFFF on (#[0-9A-F]{6}): ([\d.]+):1, the lowest, taken", lines[2])
+        self.assertTrue(taken, tip.name)
+        found = tuple(int(taken.group(1)[i:i + 2], 16) for i in (1, 3, 5))
+        self.assertLessEqual(max(abs(a - b) for a, b in zip(found, worst)), 1,
+                             f"read {taken.group(1)}, the worst is {worst}")
+        self.assertEqual(lines[3], "Text #0D6EFD on #FFFFFF: 4.50:1")
+        self.assertEqual(lines[4], "Text #212529 on #FFFFFF: 15.42:1")
+        self.assertEqual(lines[5], f"Text #FFFFFF on background {taken.group(1)}")
+        self.assert_verdict_stays_clear_of_the_codes(tip, taken.group(1), "#FFFFFF")
 
     def assert_verdict_stays_clear_of_the_codes(self, tip, *codes):
         """The verdict after a take stays, untouched, for five seconds and more, and leaves the two
