@@ -31,6 +31,7 @@ constexpr int Far = 1 << 29;
 constexpr int SurfaceDepth = 2 * Straight;
 // Next to a stroke: from one pixel to a little over two pixels out.
 constexpr int EdgeFrom = Straight, EdgeTo = 7;
+// A blend next to a stroke stands for the surface nearest to it, this close.
 constexpr int SurfaceReach = 6 * Straight;
 // Cap height, and ascenders and descenders, as a share of the font's size.
 constexpr double CapHeight = 0.72;

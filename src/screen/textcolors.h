@@ -46,9 +46,11 @@ struct FoundText
     std::optional<TextSize> size;
 };
 
-// Why no text was found: the area holds one color, or none of its other colors forms strokes.
+// Why no text was found: the area holds one color; colors form strokes but none covers enough of
+// it; or nothing forms strokes on a background, as a gradient alone or a photo.
 extern const QString NoTextFoundMessage;
 extern const QString NoTextColorMessage;
+extern const QString NoStrokesMessage;
 
 // The texts found, lowest contrast first, and the pair that decides whether the piece passes; or
 // why there is none.
@@ -65,8 +67,10 @@ struct TextReading
 // anti-aliased edge blends text and background channel by channel, so no pixel of a stroke lies
 // farther from the surface next to it than the text's own color. Colors that lie between a
 // farther one and their surface are its edges, not texts of their own. Where two surfaces meet,
-// the thinner is a text's stroke, as a bold heading's, unless a text lies on it. The image's
-// device pixel ratio gives the sizes in CSS pixels.
+// the thinner is a text's stroke, as a bold heading's, unless a text lies on it. Each text is
+// judged against what lies within two device pixels of its strokes: a blend there stands for the
+// surface it hides, and over a photo's grain each pixel is taken as it is, so that a blend can only
+// read as less contrast. The image's device pixel ratio gives the sizes in CSS pixels.
 TextReading ReadTextIn(const QImage &area);
 std::optional<TextOnBackground> FindTextOnBackground(const QImage &area);
 
