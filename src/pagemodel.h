@@ -82,7 +82,7 @@ public:
     void takePreview(const RGBComponents &color);
     // Both colors at once, read from a piece of the screen that holds a text.
     void previewPair(const TextOnBackground &pair);
-    void takePair(const TextOnBackground &pair, const TextFindings &findings = {});
+    void takePair(const TextOnBackground &pair, const TextFindings &findings);
     void cancelPreview();
 
     // What is shown of each color: the stored one, or the one being picked.

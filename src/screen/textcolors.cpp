@@ -73,26 +73,9 @@ RGBComponents channelsOf(QRgb code)
     return {qRed(code), qGreen(code), qBlue(code)};
 }
 
-double luminance(QRgb code)
-{
-    static const std::array<double, 256> linear = [] {
-        std::array<double, 256> values{};
-        for (int i = 0; i < 256; ++i)
-            values[i] = double(LinearChannels()[i]);
-        return values;
-    }();
-    return 0.2126 * linear[qRed(code)] + 0.7152 * linear[qGreen(code)] +
-           0.0722 * linear[qBlue(code)];
-}
-
 std::size_t hashOf(QRgb code)
 {
     return (code * 2654435761u) >> 20;
-}
-
-double ratioOf(double a, double b)
-{
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
 // The buffers of a reading, kept for the next one: a pointer moving over the screen reads again
@@ -105,7 +88,7 @@ struct Buffers
         inkOf;
     std::vector<float> coverage, across, down;
     std::vector<QRgb> blurred;
-    std::vector<std::uint32_t> sums;
+    std::vector<std::uint64_t> sums;
     std::vector<std::uint8_t> marked;
     std::vector<int> under;
     std::vector<std::uint64_t> keys, sorted;
@@ -206,11 +189,11 @@ void sortByCode(std::vector<std::uint64_t> &keys, std::vector<std::uint64_t> &sp
 
 // Each pixel's neighbourhood, nine pixels square, averaged: what lies behind a stroke over grain.
 void blur(const std::vector<QRgb> &codes, int width, int height, std::vector<QRgb> &blurred,
-          std::vector<std::uint32_t> &sums)
+          std::vector<std::uint64_t> &sums)
 {
     const int stride = width + 1;
     sums.assign(std::size_t(stride) * (height + 1) * 3, 0);
-    const auto at = [&](int x, int y, int channel) -> std::uint32_t & {
+    const auto at = [&](int x, int y, int channel) -> std::uint64_t & {
         return sums[(std::size_t(y) * stride + x) * 3 + channel];
     };
     for (int y = 0; y < height; ++y)
@@ -226,7 +209,7 @@ void blur(const std::vector<QRgb> &codes, int width, int height, std::vector<QRg
         for (int x = 0; x < width; ++x) {
             const int left = std::max(x - reach, 0), right = std::min(x + reach + 1, width),
                       top = std::max(y - reach, 0), bottom = std::min(y + reach + 1, height);
-            const auto area = std::uint32_t((right - left) * (bottom - top));
+            const auto area = std::uint64_t((right - left) * (bottom - top));
             int channels[3];
             for (int c = 0; c < 3; ++c)
                 channels[c] = int((at(right, bottom, c) - at(left, bottom, c) - at(right, top, c) +
@@ -445,16 +428,20 @@ TextReading ReadTextIn(const QImage &area)
         blur(codes, width, height, b.blurred, b.sums);
 
     // The nearest surface pixel to every pixel: what lies behind it.
+    const auto onSurface = [&](int i) { return b.region[i] >= 0 && surface[b.region[i]]; };
     b.surfaceDistance.resize(count);
     b.nearestSurface.resize(count);
+    const auto findSurfaces = [&] {
+        for (int i = 0; i < count; ++i) {
+            b.surfaceDistance[i] = onSurface(i) ? 0 : Far;
+            b.nearestSurface[i] = onSurface(i) ? i : -1;
+        }
+        spread(width, height, b.surfaceDistance, b.nearestSurface);
+    };
+    findSurfaces();
     qsizetype offSurface = 0;
-    for (int i = 0; i < count; ++i) {
-        const bool on = b.region[i] >= 0 && surface[b.region[i]];
-        b.surfaceDistance[i] = on ? 0 : Far;
-        b.nearestSurface[i] = on ? i : -1;
-        offSurface += !on;
-    }
-    spread(width, height, b.surfaceDistance, b.nearestSurface);
+    for (int i = 0; i < count; ++i)
+        offSurface += !onSurface(i);
     const auto behind = [&](int i) {
         return grain                      ? b.blurred[i]
                : b.nearestSurface[i] >= 0 ? codes[b.nearestSurface[i]]
@@ -470,7 +457,7 @@ TextReading ReadTextIn(const QImage &area)
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const int i = y * width + x;
-            if (b.region[i] >= 0 && surface[b.region[i]])
+            if (onSurface(i))
                 continue;
             const QRgb code = codes[i], back = behind(i);
             if (channelGap(code, back) <= Alike)
@@ -568,7 +555,7 @@ TextReading ReadTextIn(const QImage &area)
             maybe.set(hashOf(c.code));
         for (int i = 0; i < count; ++i) {
             const QRgb code = codes[i];
-            if (maybe[hashOf(code)] && !(b.region[i] >= 0 && surface[b.region[i]])) {
+            if (maybe[hashOf(code)] && !onSurface(i)) {
                 const auto at =
                     std::lower_bound(candidates.begin(), candidates.end(), code,
                                      [](const Candidate &c, QRgb value) { return c.code < value; });
@@ -638,15 +625,15 @@ TextReading ReadTextIn(const QImage &area)
         if (edge > best.second)
             best = {back, edge};
     }
+    std::unordered_map<QRgb, std::size_t> thickOf;
     for (const auto &[front, back] : backOf) {
         const Region &region = regions[front];
-        const auto same = std::find_if(candidates.begin(), candidates.end(), [&](const auto &c) {
-            return c.thick && c.code == region.deepest;
-        });
-        if (same != candidates.end()) {
-            same->pixels += region.pixels;
-            ++same->pieces;
-            same->strokes.push_back(front);
+        const auto [same, fresh] = thickOf.try_emplace(region.deepest, candidates.size());
+        if (!fresh) {
+            Candidate &thick = candidates[same->second];
+            thick.pixels += region.pixels;
+            ++thick.pieces;
+            thick.strokes.push_back(front);
         } else {
             candidates.push_back({region.deepest,
                                   regions[back.first].deepest,
@@ -732,14 +719,8 @@ TextReading ReadTextIn(const QImage &area)
             surface[r] = false;
             thickText = true;
         }
-    if (thickText) {
-        for (int i = 0; i < count; ++i) {
-            const bool on = b.region[i] >= 0 && surface[b.region[i]];
-            b.surfaceDistance[i] = on ? 0 : Far;
-            b.nearestSurface[i] = on ? i : -1;
-        }
-        spread(width, height, b.surfaceDistance, b.nearestSurface);
-    }
+    if (thickText)
+        findSurfaces();
 
     // Every text's pixels, and the distance from each pixel to the nearest of them.
     std::bitset<4096> maybeText;
@@ -757,7 +738,6 @@ TextReading ReadTextIn(const QImage &area)
     b.inkOf.resize(count);
     // A surface of a text's color, the page under a white text on a box, is no stroke, nor is
     // its edge.
-    const auto onSurface = [&](int i) { return b.region[i] >= 0 && surface[b.region[i]]; };
     for (int i = 0; i < count; ++i) {
         b.inkOf[i] =
             onSurface(i) || channelGap(codes[i], behind(i)) <= Alike ? -1 : textAt(codes[i]);
@@ -878,7 +858,7 @@ TextReading ReadTextIn(const QImage &area)
         Gathered &g = gathered[t];
         if (seen != g.lastSeen) {
             g.lastSeen = seen;
-            g.lastRatio = ratioOf(luminance(text), luminance(seen));
+            g.lastRatio = ContrastRatio(channelsOf(text), channelsOf(seen));
         }
         const double ratio = g.lastRatio;
         for (int c = 0; c < 3; ++c) {
