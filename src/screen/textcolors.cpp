@@ -34,7 +34,7 @@ constexpr int EdgeFrom = Straight, EdgeTo = 7;
 // A blend next to a stroke stands for the surface nearest to it, this close.
 constexpr int SurfaceReach = 6 * Straight;
 // Cap height, and ascenders and descenders, as a share of the font's size.
-constexpr double CapHeight = 0.72;
+constexpr double CapHeight = 0.8;
 // Strokes at least this share of the font's size wide are bold.
 constexpr double BoldStroke = 0.115;
 // Strokes narrower than this, in device pixels, may hold no pixel of the text's own color.
@@ -228,6 +228,8 @@ struct Region
     QRgb deepest = 0;
     // The range of each channel: a stroke is of one color, a gradient is not.
     std::array<int, 3> low{255, 255, 255}, high{0, 0, 0};
+    // Pixels on the piece's own edge.
+    qsizetype rim = 0;
     bool uniform() const
     {
         return high[0] - low[0] <= Alike && high[1] - low[1] <= Alike && high[2] - low[2] <= Alike;
@@ -388,6 +390,8 @@ TextReading ReadTextIn(const QImage &area)
         const Run &run = runs[k];
         const int rowStart = run.row * width;
         region.pixels += run.end - run.start;
+        region.rim += run.row == 0 || run.row == height - 1 ? run.end - run.start
+                                                            : (run.start == 0) + (run.end == width);
         QRgb previous = ~QRgb(0);
         for (int i = rowStart + run.start; i < rowStart + run.end; ++i) {
             b.region[i] = regionOfRun[k];
@@ -407,6 +411,10 @@ TextReading ReadTextIn(const QImage &area)
     }
     for (Region &region : regions)
         region.deepest &= RGB_MASK;
+    // A region along much of the piece's edge is the page a drag began and ended on, such as the
+    // margin around a box, and never a stroke: a stroke cut by the edge meets it along its width.
+    const qsizetype perimeter = 2 * qsizetype(width + height);
+    const auto frames = [&](int r) { return regions[r].rim * 8 >= perimeter; };
     // The largest region is a surface however narrow, and so is every region of its color: the
     // page between letters, and within them. Where no flat region covers a tenth of the piece, as
     // over a photo's grain, the only flat regions are thick strokes, and no surface shows at all.
@@ -415,15 +423,25 @@ TextReading ReadTextIn(const QImage &area)
         if (largest < 0 || regions[r].pixels > regions[largest].pixels)
             largest = int(r);
     }
+    // A photo in a box on the page: the page around it is flat, and most of the rest is not.
+    qsizetype inside = 0, flat = 0;
+    for (std::size_t r = 0; r < regions.size(); ++r) {
+        flat += regions[r].pixels;
+        if (!frames(int(r)))
+            inside = std::max(inside, regions[r].pixels);
+    }
+    const bool framedGrain = inside * 10 < qsizetype(count) && (count - flat) * 2 >= count;
     // A piece smaller than a click's holds too few pixels to tell grain from edges.
     const bool grain =
-        (largest < 0 || regions[largest].pixels * 10 < qsizetype(count)) && count >= 32 * 32;
+        (largest < 0 || regions[largest].pixels * 10 < qsizetype(count) || framedGrain) &&
+        count >= 32 * 32;
     if (grain)
         largest = -1;
     std::vector<bool> surface(regions.size());
-    for (std::size_t r = 0; r < regions.size() && !grain; ++r)
-        surface[r] = regions[r].depth >= SurfaceDepth ||
-                     channelGap(regions[r].deepest, regions[largest].deepest) <= Alike;
+    for (std::size_t r = 0; r < regions.size(); ++r)
+        surface[r] = grain ? frames(int(r))
+                           : regions[r].depth >= SurfaceDepth || frames(int(r)) ||
+                                 channelGap(regions[r].deepest, regions[largest].deepest) <= Alike;
     if (grain)
         blur(codes, width, height, b.blurred, b.sums);
 
@@ -469,7 +487,10 @@ TextReading ReadTextIn(const QImage &area)
                     const int nx = x + dx, ny = y + dy;
                     if (nx < 0 || ny < 0 || nx >= width || ny >= height)
                         continue;
-                    if (squaredDistance(codes[ny * width + nx], back) > own) {
+                    const int j = ny * width + nx;
+                    // The rim of a surface of its own color, a box's edge, is no stroke.
+                    if (squaredDistance(codes[j], back) > own ||
+                        (onSurface(j) && channelGap(codes[j], code) <= Alike)) {
                         core = false;
                         break;
                     }
@@ -618,7 +639,7 @@ TextReading ReadTextIn(const QImage &area)
             front = c;
         else
             front = ra.pixels < rc.pixels ? a : c;
-        if (front == largest || !regions[front].uniform())
+        if (front == largest || frames(front) || !regions[front].uniform())
             continue;
         const int back = front == a ? c : a;
         auto &best = backOf[front];
@@ -713,7 +734,7 @@ TextReading ReadTextIn(const QImage &area)
     // A stroke thick enough to be a surface is a text's, not one behind a text.
     bool thickText = false;
     for (std::size_t r = 0; r < regions.size(); ++r)
-        if (surface[r] && int(r) != largest &&
+        if (surface[r] && int(r) != largest && !frames(int(r)) &&
             std::any_of(texts.begin(), texts.end(),
                         [&](const auto &t) { return t.code == regions[r].deepest; })) {
             surface[r] = false;

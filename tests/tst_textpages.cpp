@@ -1,0 +1,359 @@
+// The text check on pieces of real pages, as Chromium drew them from the style sheets of Bootstrap,
+// Pico and Bulma: the pictures and the computed colors stored in tests/textcheck, made by
+// tests/textcheck/oracle/answers.mjs. Each piece is read as a drag over it would read it; the truth
+// comes from the page itself: the text's computed color and font, and, from the pictures of the
+// piece with its texts hidden and with each alone, where the strokes are and what lies next to
+// them.
+
+#include "contrast.h"
+#include "textcolors.h"
+
+#include <QFile>
+#include <QHash>
+#include <QImage>
+#include <QTest>
+
+#include <algorithm>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString folder = QStringLiteral(TINTOR_TEXTCHECK_DIR);
+
+struct DrawnText
+{
+    RGBComponents color;
+    double cssPixels;
+    int weight;
+    QString alone;
+};
+
+struct Piece
+{
+    QString name;
+    qreal scale;
+    QString shot, behind;
+    QList<DrawnText> texts;
+};
+
+RGBComponents channels(const QString &code)
+{
+    const QColor color = QColor::fromString(code);
+    return {color.red(), color.green(), color.blue()};
+}
+
+RGBComponents channelsAt(const QImage &image, int x, int y)
+{
+    const QRgb pixel = image.pixel(x, y);
+    return {qRed(pixel), qGreen(pixel), qBlue(pixel)};
+}
+
+QString code(const RGBComponents &color)
+{
+    return RGBToHexText(color[0], color[1], color[2]);
+}
+
+QList<Piece> storedPieces()
+{
+    QList<Piece> pieces;
+    QFile file(folder + u"/chromium.tsv"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        return pieces;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        const QStringList f = line.split(u'\t');
+        if (line.startsWith(u'#') || f.size() < 10)
+            continue;
+        const qreal scale = f[1].toDouble();
+        if (pieces.isEmpty() || pieces.last().name != f[0] || pieces.last().scale != scale)
+            pieces.append({f[0], scale, f[7], f[8], {}});
+        pieces.last().texts.append({channels(f[2]), f[4].toDouble(), f[5].toInt(), f[9]});
+    }
+    return pieces;
+}
+
+QImage load(const QString &name)
+{
+    return QImage(folder + u"/shots/"_s + name).convertToFormat(QImage::Format_RGB32);
+}
+
+// What lies within two device pixels of a text's strokes, taken from the piece with every text
+// hidden: a stroke is a pixel that the text covers at least half.
+struct Behind
+{
+    RGBComponents worst, most;
+    bool plain = true;
+    qsizetype edge = 0;
+};
+
+std::optional<Behind> behindStrokes(const QImage &alone, const QImage &behind,
+                                    const RGBComponents &text)
+{
+    const int width = alone.width(), height = alone.height();
+    std::vector<char> stroke(std::size_t(width) * height);
+    bool any = false;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const RGBComponents a = channelsAt(alone, x, y), b = channelsAt(behind, x, y);
+            double along = 0, whole = 0;
+            for (int c = 0; c < 3; ++c) {
+                along += double(a[c] - b[c]) * (text[c] - b[c]);
+                whole += double(text[c] - b[c]) * (text[c] - b[c]);
+            }
+            const bool covered = a != b && whole > 0 && along >= 0.5 * whole;
+            stroke[std::size_t(y) * width + x] = covered;
+            any |= covered;
+        }
+    if (!any)
+        return std::nullopt;
+    Behind found;
+    int least = 2101, most = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (stroke[std::size_t(y) * width + x])
+                continue;
+            bool near = false;
+            for (int dy = -2; dy <= 2 && !near; ++dy)
+                for (int dx = -2; dx <= 2 && !near; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    near = dx * dx + dy * dy <= 4 && nx >= 0 && ny >= 0 && nx < width &&
+                           ny < height && stroke[std::size_t(ny) * width + nx];
+                }
+            if (!near)
+                continue;
+            const RGBComponents seen = channelsAt(behind, x, y);
+            if (found.edge > 0 && seen != found.worst && seen != found.most)
+                found.plain = false;
+            const int ratio = ContrastHundredths(text, seen);
+            if (ratio < least) {
+                least = ratio;
+                found.worst = seen;
+            }
+            if (ratio > most) {
+                most = ratio;
+                found.most = seen;
+            }
+            ++found.edge;
+        }
+    found.plain = found.plain && found.worst == found.most;
+    return found;
+}
+
+bool isLarge(double cssPixels, bool bold)
+{
+    return cssPixels >= 24 || (bold && cssPixels >= 18.66);
+}
+
+// Large or not is told for sure only 10% or more from the threshold that applies.
+bool clearlySized(double cssPixels, int weight)
+{
+    if (weight > 500 && weight < 700 && cssPixels > 18.66 * 0.9 && cssPixels < 24 * 1.1)
+        return false;
+    const double threshold = weight >= 700 ? 18.66 : 24;
+    return std::abs(cssPixels - threshold) >= threshold * 0.1;
+}
+
+// What a pair reaches for text of that class: 0 fails AA, 1 passes AA alone, 2 passes AAA too.
+int outcome(int hundredths, bool large)
+{
+    return (hundredths >= (large ? 300 : 450)) + (hundredths >= (large ? 450 : 700));
+}
+
+int outcomeOfLine(const QString &line)
+{
+    if (line.endsWith(u"fails AA."_s))
+        return 0;
+    if (line.endsWith(u"passes AA, not AAA."_s))
+        return 1;
+    if (line.endsWith(u"passes AA and AAA."_s))
+        return 2;
+    return -1;
+}
+
+// Pieces that the check does not yet read as Chromium drew them, and why. A piece that comes to be
+// read right fails as an unexpected pass, and leaves this table.
+const QHash<QString, QString> knownFaults = [] {
+    const QString lighterTextAsEdge =
+        u"a lighter text apart from a darker one, between it and the background in every channel, "
+        "is taken for the darker one's edge"_s;
+    const QString buttonFaces =
+        u"the faces of rounded buttons and badges are taken for thick strokes, and the text on "
+        "them is dropped"_s;
+    const QString grainSize = u"over grain, the strokes' blends give the size class wrong"_s;
+    const struct
+    {
+        const char *piece;
+        QList<qreal> scales;
+        QString why;
+    } faults[] = {
+        {"Bootstrap 5.3.9/navbar", {1, 1.5, 2}, lighterTextAsEdge},
+        {"Pico 2.1.1/mark", {1, 1.5, 2}, lighterTextAsEdge},
+        {"Bootstrap 5.3.9/buttons", {1.5, 2}, buttonFaces},
+        {"Bootstrap 5.3.9/badges", {1.5, 2}, buttonFaces},
+        {"Pico 2.1.1/buttons", {1.5, 2}, buttonFaces},
+        {"Bulma 1.0.4/buttons", {1, 1.5, 2}, buttonFaces},
+        {"Bulma 1.0.4/tags",
+         {1, 1.5, 2},
+         u"the worst background of one tag's text is taken from another tag's face"_s},
+        {"Pico 2.1.1/dark",
+         {1, 1.5, 2},
+         u"light text on a dark card within the page: no text is found"_s},
+        {"Pico 2.1.1/small",
+         {1},
+         u"a faint blend at the edge of small text is taken for the page"_s},
+        {"Bootstrap 5.3.9/photo grain", {1}, grainSize},
+        {"Bulma 1.0.4/photo grain", {1.5, 2}, grainSize},
+    };
+    QHash<QString, QString> table;
+    for (const auto &fault : faults)
+        for (const qreal scale : fault.scales)
+            table.insert(u"%1 at %2"_s.arg(QLatin1StringView(fault.piece)).arg(scale), fault.why);
+    return table;
+}();
+
+const char *outcomeName(int outcome)
+{
+    return std::array{"fails AA", "AA", "AAA"}[std::clamp(outcome, 0, 2)];
+}
+} // namespace
+
+Q_DECLARE_METATYPE(Piece)
+
+class tst_textpages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void piecesOfRealPages_data();
+    void piecesOfRealPages();
+};
+
+void tst_textpages::piecesOfRealPages_data()
+{
+    QTest::addColumn<Piece>("piece");
+    const QList<Piece> pieces = storedPieces();
+    QVERIFY2(pieces.size() >= 90, "tests/textcheck/chromium.tsv is missing or short");
+    for (const Piece &piece : pieces)
+        QTest::newRow(qPrintable(u"%1 at %2"_s.arg(piece.name).arg(piece.scale))) << piece;
+}
+
+// Every text on a plain background is read exactly, both colors; over a gradient or a photo the
+// text is exact and the verdict right; no piece passes a level that its lowest text fails against
+// the worst of what lies next to its strokes; and the size class is right wherever it is clear.
+void tst_textpages::piecesOfRealPages()
+{
+    QFETCH(Piece, piece);
+    QImage shot = load(piece.shot);
+    const QImage behind = load(piece.behind);
+    QVERIFY2(!shot.isNull() && shot.size() == behind.size(), qPrintable(piece.shot));
+    shot.setDevicePixelRatio(piece.scale);
+    const TextReading reading = ReadTextIn(shot);
+    QStringList texts;
+    for (const FoundText &found : reading.texts)
+        texts << code(found.pair.text) + u" on "_s + code(found.pair.background) +
+                     (found.size ? u" %1 px%2"_s.arg(found.size->cssPixels)
+                                       .arg(found.size->bold ? u" bold"_s : u""_s)
+                                 : u""_s) +
+                     (found.thin ? u" thin"_s : u""_s);
+    qInfo("%s | read: %s", qPrintable(piece.name),
+          qPrintable(reading.pair ? texts.join(u", "_s) : reading.noText));
+    QStringList faults;
+    if (!reading.pair)
+        faults << reading.noText;
+
+    // Texts of one color are one text to the check: it judges the color against the worst of
+    // what lies next to any of its strokes.
+    struct Truth
+    {
+        RGBComponents color;
+        Behind behind;
+        double cssPixels;
+        int weight;
+    };
+    QList<Truth> truths;
+    for (const DrawnText &text : piece.texts) {
+        const std::optional<Behind> next = behindStrokes(load(text.alone), behind, text.color);
+        QVERIFY2(next, qPrintable(text.alone + u" shows no stroke"_s));
+        const auto same = std::find_if(truths.begin(), truths.end(),
+                                       [&](const Truth &t) { return t.color == text.color; });
+        if (same == truths.end()) {
+            truths.append({text.color, *next, text.cssPixels, text.weight});
+            continue;
+        }
+        Behind &b = same->behind;
+        b.plain = b.plain && next->plain && b.worst == next->worst;
+        if (ContrastHundredths(text.color, next->worst) < ContrastHundredths(text.color, b.worst))
+            b.worst = next->worst;
+        if (ContrastHundredths(text.color, next->most) > ContrastHundredths(text.color, b.most))
+            b.most = next->most;
+        b.edge += next->edge;
+        same->cssPixels = std::min(same->cssPixels, text.cssPixels);
+        same->weight = std::min(same->weight, text.weight);
+    }
+
+    std::optional<int> lowest;
+    bool lowestLarge = false;
+    for (const Truth &text : truths) {
+        const Behind *truth = &text.behind;
+        const bool large = isLarge(text.cssPixels, text.weight >= 700);
+        const int hundredths = ContrastHundredths(text.color, truth->worst);
+        if (!lowest || hundredths < *lowest) {
+            lowest = hundredths;
+            lowestLarge = large;
+        }
+        const auto found =
+            std::find_if(reading.texts.begin(), reading.texts.end(),
+                         [&](const FoundText &f) { return f.pair.text == text.color; });
+        const bool read = found != reading.texts.end();
+        qInfo(
+            "%s | %s on %s%s%s | read %s | %.4g px %s, read %s", qPrintable(piece.name),
+            qPrintable(code(text.color)), qPrintable(code(truth->worst)),
+            truth->plain ? "" : qPrintable(u" to "_s + code(truth->most)),
+            qPrintable(u" %1:1"_s.arg(RatioText(hundredths))),
+            read ? qPrintable(
+                       code(found->pair.text) + u" on "_s + code(found->pair.background) + u" "_s +
+                       RatioText(ContrastHundredths(found->pair.text, found->pair.background)) +
+                       u":1"_s)
+                 : "not read",
+            text.cssPixels, text.weight >= 700 ? "bold" : "regular",
+            read && found->size ? qPrintable(u"%1 px %2"_s.arg(found->size->cssPixels)
+                                                 .arg(found->size->bold ? u"bold"_s : u"regular"_s))
+                                : "no size");
+        // From 14 px the strokes hold the text's own color.
+        if (!read) {
+            if (text.cssPixels >= 14)
+                faults << code(text.color) + u" is not among the texts read"_s;
+            continue;
+        }
+        if (truth->plain && found->pair.background != truth->worst)
+            faults << code(text.color) + u" is read on "_s + code(found->pair.background) +
+                          u", not on "_s + code(truth->worst);
+        if (!truth->plain && outcome(ContrastHundredths(found->pair.text, found->pair.background),
+                                     large) != outcome(hundredths, large))
+            faults << code(text.color) + u" is judged on "_s + code(found->pair.background) +
+                          u", and its worst is "_s + code(truth->worst);
+        if (found->size && clearlySized(text.cssPixels, text.weight) &&
+            isLarge(found->size->cssPixels, found->size->bold) != large)
+            faults << code(text.color) + (large ? u" is large text, read as normal"_s
+                                                : u" is normal text, read as large"_s);
+    }
+
+    // The verdict's first line never passes a level that the text that decides the piece fails.
+    if (reading.pair) {
+        const int shown = outcomeOfLine(
+            TextLevelLine(FindingsOf(reading), reading.pair->text, reading.pair->background));
+        const int truth = outcome(*lowest, lowestLarge);
+        qInfo("%s | verdict %s, truth %s", qPrintable(piece.name),
+              shown < 0 ? "by the table" : outcomeName(shown), outcomeName(truth));
+        if (shown > truth)
+            faults << u"the verdict says %1 where the text that decides the piece has %2"_s.arg(
+                QLatin1StringView(outcomeName(shown)), QLatin1StringView(outcomeName(truth)));
+    }
+    const auto known = knownFaults.constFind(QTest::currentDataTag());
+    if (known != knownFaults.cend())
+        QEXPECT_FAIL("", qPrintable(*known), Continue);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"; "_s)));
+}
+
+QTEST_GUILESS_MAIN(tst_textpages)
+#include "tst_textpages.moc"
