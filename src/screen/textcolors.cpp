@@ -34,7 +34,7 @@ constexpr int EdgeFrom = Straight, EdgeTo = 7;
 // A blend next to a stroke stands for the surface nearest to it, this close.
 constexpr int SurfaceReach = 6 * Straight;
 // Cap height, and ascenders and descenders, as a share of the font's size.
-constexpr double CapHeight = 0.8;
+constexpr double CapHeight = 0.72;
 // Strokes at least this share of the font's size wide are bold.
 constexpr double BoldStroke = 0.115;
 // Strokes narrower than this, in device pixels, may hold no pixel of the text's own color.
