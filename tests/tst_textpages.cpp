@@ -202,11 +202,7 @@ const QHash<QString, QString> knownFaults = [] {
          {1},
          u"a faint blend at the edge of small text is taken for the page"_s},
         {"Bootstrap 5.3.9/photo grain", {1}, grainSize},
-        {"Bootstrap 5.3.9/gradient down",
-         {1, 1.5, 2},
-         u"23.4 px regular text reads as 24 px or more, large text: the tallest pieces of DejaVu "
-         u"Sans "
-         "as Chromium draws it stand higher than the size is reckoned from"_s},
+        {"Bulma 1.0.4/photo grain", {1.5, 2}, grainSize},
     };
     QHash<QString, QString> table;
     for (const auto &fault : faults)

@@ -33,8 +33,10 @@ constexpr int SurfaceDepth = 2 * Straight;
 constexpr int EdgeFrom = Straight, EdgeTo = 7;
 // A blend next to a stroke stands for the surface nearest to it, this close.
 constexpr int SurfaceReach = 6 * Straight;
-// Cap height, and ascenders and descenders, as a share of the font's size.
-constexpr double CapHeight = 0.72;
+// The tallest letters' height, a capital's, an ascender's or a descender's, as a share of the
+// font's size: about 0.72 in Arial and Liberation Sans, 0.76 to 0.80 in DejaVu Sans. The largest
+// makes a size read too small rather than too large, which asks for more contrast, never less.
+constexpr double CapHeight = 0.8;
 // Strokes at least this share of the font's size wide are bold.
 constexpr double BoldStroke = 0.115;
 // Strokes narrower than this, in device pixels, may hold no pixel of the text's own color.

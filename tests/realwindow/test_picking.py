@@ -268,13 +268,16 @@ class PickingOnX11(Picking):
         self.wait_shows((0xFF, 0xF8, 0xE1), "the background taken, still chosen")
         tip = t.find(t.find("Preview").description, "tool tip")
         # First the level that the text's size asks for: 24 device pixels at the window's scale.
+        # Sizes read from the letters' heights err small, so that text at the threshold of large
+        # text may be judged as normal text, which asks for more contrast, never less.
         lines = tip.name.split("\n")
         size = re.match(r"About (\d+) px regular", lines[0])
         self.assertTrue(size, tip.name)
         css = 24 / float(self.ENVIRONMENT.get("QT_SCALE_FACTOR", "1"))
-        self.assertLessEqual(abs(int(size.group(1)) - css), css / 10, lines[0])
-        needed = "3:1" if css >= 24 else "4.5:1"
-        self.assertIn(f"needs {needed} for AA. It has 4.14:1", lines[0])
+        self.assertLessEqual(abs(int(size.group(1)) - css), css * 0.15, lines[0])
+        self.assertLessEqual(int(size.group(1)), css, lines[0])
+        needed = "(3|4\\.5):1" if css >= 24 else "4\\.5:1"
+        self.assertRegex(lines[0], f"needs {needed} for AA\\. It has 4\\.14:1")
         self.assertEqual(lines[1], "Text #3973E6 on background #FFF8E1")
         self.assert_verdict_stays_clear_of_the_codes(tip, "#FFF8E1", "#3973E6")
         self.assertTrue(label.description.startswith("#FFF8E1. Contrast"))
