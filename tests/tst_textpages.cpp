@@ -173,9 +173,6 @@ int outcomeOfLine(const QString &line)
 // Pieces that the check does not yet read as Chromium drew them, and why. A piece that comes to be
 // read right fails as an unexpected pass, and leaves this table.
 const QHash<QString, QString> knownFaults = [] {
-    const QString lighterTextAsEdge =
-        u"a lighter text apart from a darker one, between it and the background in every channel, "
-        "is taken for the darker one's edge"_s;
     const QString buttonFaces =
         u"the faces of rounded buttons and badges are taken for thick strokes, and the text on "
         "them is dropped"_s;
@@ -186,15 +183,10 @@ const QHash<QString, QString> knownFaults = [] {
         QList<qreal> scales;
         QString why;
     } faults[] = {
-        {"Bootstrap 5.3.9/navbar", {1, 1.5, 2}, lighterTextAsEdge},
-        {"Pico 2.1.1/mark", {1, 1.5, 2}, lighterTextAsEdge},
         {"Bootstrap 5.3.9/buttons", {1.5, 2}, buttonFaces},
         {"Bootstrap 5.3.9/badges", {1.5, 2}, buttonFaces},
         {"Pico 2.1.1/buttons", {1.5, 2}, buttonFaces},
         {"Bulma 1.0.4/buttons", {1, 1.5, 2}, buttonFaces},
-        {"Bulma 1.0.4/tags",
-         {1, 1.5, 2},
-         u"the worst background of one tag's text is taken from another tag's face"_s},
         {"Pico 2.1.1/dark",
          {1, 1.5, 2},
          u"light text on a dark card within the page: no text is found"_s},

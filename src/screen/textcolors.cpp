@@ -86,8 +86,8 @@ struct Buffers
 {
     std::vector<QRgb> codes;
     std::vector<std::uint8_t> flat;
-    std::vector<int> parent, runParent, region, depth, surfaceDistance, nearestSurface, inkDistance,
-        inkOf;
+    std::vector<int> parent, runParent, cluster, nearestText, region, depth, surfaceDistance,
+        nearestSurface, inkDistance, inkOf;
     std::vector<float> coverage, across, down;
     std::vector<QRgb> blurred;
     std::vector<std::uint64_t> sums;
@@ -251,6 +251,8 @@ struct Candidate
     // The surface its thin strokes mostly lie on, and the regions of its thick ones.
     int lyingOn = -1;
     std::vector<int> strokes{};
+    // Where its cores are among the sorted keys.
+    std::size_t coresFrom = 0, coresTo = 0;
 };
 
 // The pixels of a text of one color and what lies next to them, gathered in one pass.
@@ -561,8 +563,15 @@ TextReading ReadTextIn(const QImage &area)
                     }
                 }
                 candidates.push_back(
-                    {code, qRgb(int(sum[0] / cores), int(sum[1] / cores), int(sum[2] / cores)),
-                     cores, piecesOf(from, to), false, lyingOn});
+                    {code,
+                     qRgb(int(sum[0] / cores), int(sum[1] / cores), int(sum[2] / cores)),
+                     cores,
+                     piecesOf(from, to),
+                     false,
+                     lyingOn,
+                     {},
+                     from,
+                     to});
             }
             from = to;
         }
@@ -673,6 +682,49 @@ TextReading ReadTextIn(const QImage &area)
               [](const auto &a, const auto &c) { return a.pixels > c.pixels; });
     if (candidates.size() > MostCandidates)
         candidates.resize(MostCandidates);
+    // The clusters of pixels off the surfaces: a glyph, or a word whose letters touch.
+    b.cluster.resize(count);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int i = y * width + x;
+            b.cluster[i] = onSurface(i) ? -1 : i;
+            if (b.cluster[i] < 0)
+                continue;
+            for (const int j :
+                 {x > 0 ? i - 1 : -1, y > 0 && x > 0 ? i - width - 1 : -1, y > 0 ? i - width : -1,
+                  y > 0 && x + 1 < width ? i - width + 1 : -1})
+                if (j >= 0 && b.cluster[j] >= 0)
+                    unite(b.cluster, i, j);
+        }
+    // Which clusters hold a pixel of a color, for the few colors asked about.
+    constexpr std::size_t MostAsked = 16;
+    std::vector<std::pair<QRgb, std::vector<bool>>> holding;
+    const auto clustersHolding = [&](QRgb code) -> const std::vector<bool> * {
+        for (const auto &[asked, clusters] : holding)
+            if (asked == code)
+                return &clusters;
+        if (holding.size() >= MostAsked)
+            return nullptr;
+        std::vector<bool> clusters(count);
+        for (int i = 0; i < count; ++i)
+            if (codes[i] == code && b.cluster[i] >= 0)
+                clusters[findRoot(b.cluster, i)] = true;
+        holding.emplace_back(code, std::move(clusters));
+        return &holding.back().second;
+    };
+    // A lighter text of its own, a link beside a white one or a paragraph around a mark, lies in
+    // glyphs that hold no pixel of the darker color; an edge lies in the glyphs of its text.
+    const auto apart = [&](const Candidate &lighter, const Candidate &darker) {
+        if (darker.thick || lighter.coresTo == lighter.coresFrom)
+            return false;
+        const std::vector<bool> *clusters = clustersHolding(darker.code);
+        if (!clusters)
+            return false;
+        std::size_t shared = 0;
+        for (std::size_t k = lighter.coresFrom; k < lighter.coresTo; ++k)
+            shared += (*clusters)[findRoot(b.cluster, int(b.keys[k] & 0xFFFF'FFFF))];
+        return shared * 10 < lighter.coresTo - lighter.coresFrom;
+    };
     std::vector<Candidate> texts;
     for (const Candidate &candidate : candidates) {
         const int own = squaredDistance(candidate.code, candidate.surface);
@@ -680,7 +732,8 @@ TextReading ReadTextIn(const QImage &area)
                           std::any_of(candidates.begin(), candidates.end(), [&](const auto &t) {
                               return t.code != candidate.code &&
                                      squaredDistance(t.code, candidate.surface) > own &&
-                                     between(candidate.code, t.code, candidate.surface, 2);
+                                     between(candidate.code, t.code, candidate.surface, 2) &&
+                                     !apart(candidate, t);
                           });
         const auto same = std::find_if(texts.begin(), texts.end(),
                                        [&](const auto &t) { return t.code == candidate.code; });
@@ -827,14 +880,32 @@ TextReading ReadTextIn(const QImage &area)
     const auto coverageOf = [&](QRgb code, QRgb text, QRgb back) {
         return std::clamp(towards(code, text, back), 0.0, 1.0);
     };
-    for (int i = 0; i < count; ++i) {
-        if (b.inkOf[i] >= 0) {
+    for (int i = 0; i < count; ++i)
+        if (b.inkOf[i] >= 0)
             b.inkOf[i] = leaderOf[b.inkOf[i]];
-            continue;
-        }
-        if (onSurface(i))
+    // A blend of a dark text lies between a lighter text and the surface too, and covers more of
+    // the lighter one: it is the text's whose own pixels lie nearest, where it can be.
+    const bool severalTexts = leaders.size() > 1;
+    if (severalTexts) {
+        b.nearestText = b.inkOf;
+        for (int i = 0; i < count; ++i)
+            b.depth[i] = b.inkOf[i] >= 0 ? 0 : Far;
+        spread(width, height, b.depth, b.nearestText);
+    }
+    for (int i = 0; i < count; ++i) {
+        if (b.inkOf[i] >= 0 || onSurface(i))
             continue;
         const QRgb code = codes[i], back = behind(i);
+        if (severalTexts && b.nearestText[i] >= 0) {
+            const QRgb text = texts[b.nearestText[i]].code;
+            if (between(code, text, back, 2)) {
+                if (coverageOf(code, text, back) >= 0.5) {
+                    b.inkOf[i] = b.nearestText[i];
+                    b.inkDistance[i] = 0;
+                }
+                continue;
+            }
+        }
         double most = 0.5;
         for (const int t : leaders)
             if (between(code, texts[t].code, back, 2)) {
