@@ -183,10 +183,8 @@ const QHash<QString, QString> knownFaults = [] {
         QList<qreal> scales;
         QString why;
     } faults[] = {
-        {"Bootstrap 5.3.9/buttons", {1.5, 2}, buttonFaces},
         {"Bootstrap 5.3.9/badges", {1.5, 2}, buttonFaces},
         {"Pico 2.1.1/buttons", {1.5, 2}, buttonFaces},
-        {"Bulma 1.0.4/buttons", {1, 1.5, 2}, buttonFaces},
         {"Pico 2.1.1/dark",
          {1, 1.5, 2},
          u"light text on a dark card within the page: no text is found"_s},

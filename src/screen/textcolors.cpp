@@ -33,6 +33,8 @@ constexpr int SurfaceDepth = 2 * Straight;
 constexpr int EdgeFrom = Straight, EdgeTo = 7;
 // A blend next to a stroke stands for the surface nearest to it, this close.
 constexpr int SurfaceReach = 6 * Straight;
+// Where a piece holds several texts, a blend belongs to one whose own pixels lie this close.
+constexpr int NearText = 3 * Straight;
 // The tallest letters' height, a capital's, an ascender's or a descender's, as a share of the
 // font's size: about 0.72 in Arial and Liberation Sans, 0.76 to 0.80 in DejaVu Sans. The largest
 // makes a size read too small rather than too large, which asks for more contrast, never less.
@@ -253,6 +255,8 @@ struct Candidate
     std::vector<int> strokes{};
     // Where its cores are among the sorted keys.
     std::size_t coresFrom = 0, coresTo = 0;
+    // Every surface that a good share of its thin strokes lie on: a row of buttons.
+    std::vector<int> lyingOnEach{};
 };
 
 // The pixels of a text of one color and what lies next to them, gathered in one pass.
@@ -552,15 +556,19 @@ TextReading ReadTextIn(const QImage &area)
                     sum[2] += qBlue(back);
                     under.push_back(surfaceUnder(i));
                 }
-                // The surface most of them lie on.
+                // The surface most of them lie on, and each that a tenth of them lie on.
                 std::sort(under.begin(), under.end());
                 int lyingOn = under.front(), run = 0, longest = 0;
+                std::vector<int> lyingOnEach;
+                const int share = std::max(3, int(under.size() / 10));
                 for (std::size_t k = 0; k < under.size(); ++k) {
                     run = k > 0 && under[k] == under[k - 1] ? run + 1 : 1;
                     if (run > longest) {
                         longest = run;
                         lyingOn = under[k];
                     }
+                    if (run == share && under[k] >= 0)
+                        lyingOnEach.push_back(under[k]);
                 }
                 candidates.push_back(
                     {code,
@@ -571,7 +579,8 @@ TextReading ReadTextIn(const QImage &area)
                      lyingOn,
                      {},
                      from,
-                     to});
+                     to,
+                     std::move(lyingOnEach)});
             }
             from = to;
         }
@@ -743,6 +752,8 @@ TextReading ReadTextIn(const QImage &area)
             same->thick = same->thick || candidate.thick;
             same->strokes.insert(same->strokes.end(), candidate.strokes.begin(),
                                  candidate.strokes.end());
+            same->lyingOnEach.insert(same->lyingOnEach.end(), candidate.lyingOnEach.begin(),
+                                     candidate.lyingOnEach.end());
         } else if (!edge) {
             texts.push_back(candidate);
         }
@@ -751,7 +762,10 @@ TextReading ReadTextIn(const QImage &area)
     // the counters it holds. A box holds many pieces of text, a letter two counters at most; where
     // the pieces do not tell, the strokes outnumber the counters.
     const auto lies = [](const Candidate &a, const Candidate &c) {
-        return std::find(c.strokes.begin(), c.strokes.end(), a.lyingOn) != c.strokes.end();
+        const auto on = [&](int region) {
+            return std::find(c.strokes.begin(), c.strokes.end(), region) != c.strokes.end();
+        };
+        return on(a.lyingOn) || std::any_of(a.lyingOnEach.begin(), a.lyingOnEach.end(), on);
     };
     const auto mutual = [&](const Candidate &a, const Candidate &c) {
         return (channelGap(a.surface, c.code) <= Alike && channelGap(c.surface, a.code) <= Alike) ||
@@ -884,7 +898,8 @@ TextReading ReadTextIn(const QImage &area)
         if (b.inkOf[i] >= 0)
             b.inkOf[i] = leaderOf[b.inkOf[i]];
     // A blend of a dark text lies between a lighter text and the surface too, and covers more of
-    // the lighter one: it is the text's whose own pixels lie nearest, where it can be.
+    // the lighter one: it is the text's whose own pixels lie nearest, where it can be, and no
+    // other's.
     const bool severalTexts = leaders.size() > 1;
     if (severalTexts) {
         b.nearestText = b.inkOf;
@@ -896,7 +911,10 @@ TextReading ReadTextIn(const QImage &area)
         if (b.inkOf[i] >= 0 || onSurface(i))
             continue;
         const QRgb code = codes[i], back = behind(i);
-        if (severalTexts && b.nearestText[i] >= 0) {
+        if (severalTexts) {
+            // Far from every text's own pixels lies a blend of two surfaces: a button's rim.
+            if (b.nearestText[i] < 0 || b.depth[i] > NearText)
+                continue;
             const QRgb text = texts[b.nearestText[i]].code;
             if (between(code, text, back, 2)) {
                 if (coverageOf(code, text, back) >= 0.5) {
