@@ -184,13 +184,10 @@ const QHash<QString, QString> knownFaults = [] {
         QString why;
     } faults[] = {
         {"Bootstrap 5.3.9/badges", {1.5, 2}, buttonFaces},
-        {"Pico 2.1.1/buttons", {1.5, 2}, buttonFaces},
         {"Pico 2.1.1/dark",
          {1, 1.5, 2},
-         u"light text on a dark card within the page: no text is found"_s},
-        {"Pico 2.1.1/small",
-         {1},
-         u"a faint blend at the edge of small text is taken for the page"_s},
+         u"text of 1.53:1 on a dark card: its faintest blends lie within a surface's steps of the "
+         "card, and one of them is read as the background"_s},
         {"Bootstrap 5.3.9/photo grain", {1}, grainSize},
         {"Bulma 1.0.4/photo grain", {1.5, 2}, grainSize},
     };

@@ -35,6 +35,8 @@ constexpr int EdgeFrom = Straight, EdgeTo = 7;
 constexpr int SurfaceReach = 6 * Straight;
 // Where a piece holds several texts, a blend belongs to one whose own pixels lie this close.
 constexpr int NearText = 3 * Straight;
+// A text with this many pixels of its own color holds it along its strokes.
+constexpr qsizetype DenseText = 64;
 // The tallest letters' height, a capital's, an ascender's or a descender's, as a share of the
 // font's size: about 0.72 in Arial and Liberation Sans, 0.76 to 0.80 in DejaVu Sans. The largest
 // makes a size read too small rather than too large, which asks for more contrast, never less.
@@ -898,22 +900,24 @@ TextReading ReadTextIn(const QImage &area)
         if (b.inkOf[i] >= 0)
             b.inkOf[i] = leaderOf[b.inkOf[i]];
     // A blend of a dark text lies between a lighter text and the surface too, and covers more of
-    // the lighter one: it is the text's whose own pixels lie nearest, where it can be, and no
-    // other's.
-    const bool severalTexts = leaders.size() > 1;
-    if (severalTexts) {
-        b.nearestText = b.inkOf;
-        for (int i = 0; i < count; ++i)
-            b.depth[i] = b.inkOf[i] >= 0 ? 0 : Far;
-        spread(width, height, b.depth, b.nearestText);
-    }
+    // the lighter one: it is the text's whose own pixels lie nearest, and no other's. Far from
+    // every text's own pixels, where there are several texts or the text holds its own color along
+    // its strokes, lies a blend of two surfaces, as a button's rim. Where few pixels hold a text's
+    // own color, as in thin strokes, a blend is the text's that it covers most.
+    std::vector<qsizetype> ownOfLeader(texts.size());
+    for (std::size_t t = 0; t < texts.size(); ++t)
+        ownOfLeader[leaderOf[t]] += own[t];
+    b.nearestText = b.inkOf;
+    for (int i = 0; i < count; ++i)
+        b.depth[i] = b.inkOf[i] >= 0 ? 0 : Far;
+    spread(width, height, b.depth, b.nearestText);
     for (int i = 0; i < count; ++i) {
         if (b.inkOf[i] >= 0 || onSurface(i))
             continue;
         const QRgb code = codes[i], back = behind(i);
-        if (severalTexts) {
-            // Far from every text's own pixels lies a blend of two surfaces: a button's rim.
-            if (b.nearestText[i] < 0 || b.depth[i] > NearText)
+        if (b.nearestText[i] >= 0) {
+            if (b.depth[i] > NearText &&
+                (leaders.size() > 1 || ownOfLeader[b.nearestText[i]] >= DenseText))
                 continue;
             const QRgb text = texts[b.nearestText[i]].code;
             if (between(code, text, back, 2)) {
