@@ -693,42 +693,50 @@ TextReading ReadTextIn(const QImage &area)
               [](const auto &a, const auto &c) { return a.pixels > c.pixels; });
     if (candidates.size() > MostCandidates)
         candidates.resize(MostCandidates);
-    // The clusters of pixels off the surfaces: a glyph, or a word whose letters touch.
-    b.cluster.resize(count);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const int i = y * width + x;
-            b.cluster[i] = onSurface(i) ? -1 : i;
-            if (b.cluster[i] < 0)
-                continue;
-            for (const int j :
-                 {x > 0 ? i - 1 : -1, y > 0 && x > 0 ? i - width - 1 : -1, y > 0 ? i - width : -1,
-                  y > 0 && x + 1 < width ? i - width + 1 : -1})
-                if (j >= 0 && b.cluster[j] >= 0)
-                    unite(b.cluster, i, j);
-        }
-    // Which clusters hold a pixel of a color, for the few colors asked about.
+    // The clusters of pixels off the surfaces: a glyph, or a word whose letters touch. Made when
+    // first asked for: most pieces hold no lighter text that could be an edge.
+    bool clustered = false;
+    const auto cluster = [&] {
+        if (clustered)
+            return;
+        clustered = true;
+        b.cluster.resize(count);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const int i = y * width + x;
+                b.cluster[i] = onSurface(i) ? -1 : i;
+                if (b.cluster[i] < 0)
+                    continue;
+                for (const int j :
+                     {x > 0 ? i - 1 : -1, y > 0 && x > 0 ? i - width - 1 : -1,
+                      y > 0 ? i - width : -1, y > 0 && x + 1 < width ? i - width + 1 : -1})
+                    if (j >= 0 && b.cluster[j] >= 0)
+                        unite(b.cluster, i, j);
+            }
+    };
+    // Which clusters hold a text's cores, for the few texts asked about.
     constexpr std::size_t MostAsked = 16;
     std::vector<std::pair<QRgb, std::vector<bool>>> holding;
-    const auto clustersHolding = [&](QRgb code) -> const std::vector<bool> * {
+    const auto clustersHolding = [&](const Candidate &text) -> const std::vector<bool> * {
         for (const auto &[asked, clusters] : holding)
-            if (asked == code)
+            if (asked == text.code)
                 return &clusters;
         if (holding.size() >= MostAsked)
             return nullptr;
+        cluster();
         std::vector<bool> clusters(count);
-        for (int i = 0; i < count; ++i)
-            if (codes[i] == code && b.cluster[i] >= 0)
-                clusters[findRoot(b.cluster, i)] = true;
-        holding.emplace_back(code, std::move(clusters));
+        for (std::size_t k = text.coresFrom; k < text.coresTo; ++k)
+            clusters[findRoot(b.cluster, int(b.keys[k] & 0xFFFF'FFFF))] = true;
+        holding.emplace_back(text.code, std::move(clusters));
         return &holding.back().second;
     };
     // A lighter text of its own, a link beside a white one or a paragraph around a mark, lies in
-    // glyphs that hold no pixel of the darker color; an edge lies in the glyphs of its text.
+    // glyphs that hold no core of the darker text; an edge lies in the glyphs of its text.
     const auto apart = [&](const Candidate &lighter, const Candidate &darker) {
-        if (darker.thick || lighter.coresTo == lighter.coresFrom)
+        if (darker.thick || lighter.coresTo == lighter.coresFrom ||
+            darker.coresTo == darker.coresFrom)
             return false;
-        const std::vector<bool> *clusters = clustersHolding(darker.code);
+        const std::vector<bool> *clusters = clustersHolding(darker);
         if (!clusters)
             return false;
         std::size_t shared = 0;
