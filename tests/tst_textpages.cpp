@@ -173,23 +173,19 @@ int outcomeOfLine(const QString &line)
 // Pieces that the check does not yet read as Chromium drew them, and why. A piece that comes to be
 // read right fails as an unexpected pass, and leaves this table.
 const QHash<QString, QString> knownFaults = [] {
-    const QString buttonFaces =
-        u"the faces of rounded buttons and badges are taken for thick strokes, and the text on "
-        "them is dropped"_s;
-    const QString grainSize = u"over grain, the strokes' blends give the size class wrong"_s;
     const struct
     {
         const char *piece;
         QList<qreal> scales;
         QString why;
     } faults[] = {
-        {"Bootstrap 5.3.9/badges", {1.5, 2}, buttonFaces},
         {"Pico 2.1.1/dark",
          {1, 1.5, 2},
          u"text of 1.53:1 on a dark card: its faintest blends lie within a surface's steps of the "
          "card, and one of them is read as the background"_s},
-        {"Bootstrap 5.3.9/photo grain", {1}, grainSize},
-        {"Bulma 1.0.4/photo grain", {1.5, 2}, grainSize},
+        {"Bulma 1.0.4/photo grain",
+         {1.5, 2},
+         u"over grain, the strokes' blends give 24 px bold text as 22 px regular, normal text"_s},
     };
     QHash<QString, QString> table;
     for (const auto &fault : faults)

@@ -257,7 +257,8 @@ struct Candidate
     std::vector<int> strokes{};
     // Where its cores are among the sorted keys.
     std::size_t coresFrom = 0, coresTo = 0;
-    // Every surface that a good share of its thin strokes lie on: a row of buttons.
+    // Every surface that a good share of its thin strokes lie on, a row of buttons, and that each
+    // of its thick ones lies on.
     std::vector<int> lyingOnEach{};
 };
 
@@ -671,12 +672,19 @@ TextReading ReadTextIn(const QImage &area)
     std::unordered_map<QRgb, std::size_t> thickOf;
     for (const auto &[front, back] : backOf) {
         const Region &region = regions[front];
+        // A counter of a thick letter shows what lies behind the letter: no stroke of that color.
+        // A letter is about as thick as its counters, a box far thicker than the letters on it.
+        const auto behindBack = backOf.find(back.first);
+        if (behindBack != backOf.end() && regions[back.first].depth <= 2 * region.depth &&
+            channelGap(region.deepest, regions[behindBack->second.first].deepest) <= Alike)
+            continue;
         const auto [same, fresh] = thickOf.try_emplace(region.deepest, candidates.size());
         if (!fresh) {
             Candidate &thick = candidates[same->second];
             thick.pixels += region.pixels;
             ++thick.pieces;
             thick.strokes.push_back(front);
+            thick.lyingOnEach.push_back(back.first);
         } else {
             candidates.push_back({region.deepest,
                                   regions[back.first].deepest,
@@ -684,7 +692,10 @@ TextReading ReadTextIn(const QImage &area)
                                   1,
                                   true,
                                   back.first,
-                                  {front}});
+                                  {front},
+                                  0,
+                                  0,
+                                  {back.first}});
         }
     }
 
@@ -786,11 +797,21 @@ TextReading ReadTextIn(const QImage &area)
             return a.pieces > c.pieces;
         return a.pixels >= c.pixels;
     };
+    // A box holds more pieces of text than it has regions, twice as many at least: a letter holds
+    // two counters at most.
+    const auto holds = [&](const Candidate &box, const Candidate &text) {
+        return box.thick && lies(text, box) && std::size_t(text.pieces) >= 2 * box.strokes.size();
+    };
     std::vector<bool> dropped(texts.size());
     for (std::size_t i = 0; i < texts.size(); ++i)
-        for (std::size_t j = i + 1; j < texts.size(); ++j)
-            if (!dropped[i] && !dropped[j] && mutual(texts[i], texts[j]))
+        for (std::size_t j = i + 1; j < texts.size(); ++j) {
+            if (dropped[i] || dropped[j] || !mutual(texts[i], texts[j]))
+                continue;
+            if (holds(texts[i], texts[j]) != holds(texts[j], texts[i]))
+                dropped[holds(texts[i], texts[j]) ? i : j] = true;
+            else
                 dropped[wins(texts[i], texts[j]) ? j : i] = true;
+        }
     // A surface that a text lies on is no text itself.
     for (std::size_t i = 0; i < texts.size(); ++i)
         for (std::size_t j = 0; j < texts.size(); ++j)
@@ -814,8 +835,9 @@ TextReading ReadTextIn(const QImage &area)
     bool thickText = false;
     for (std::size_t r = 0; r < regions.size(); ++r)
         if (surface[r] && int(r) != largest && !frames(int(r)) &&
-            std::any_of(texts.begin(), texts.end(),
-                        [&](const auto &t) { return t.code == regions[r].deepest; })) {
+            std::any_of(texts.begin(), texts.end(), [&](const auto &t) {
+                return channelGap(t.code, regions[r].deepest) <= Alike;
+            })) {
             surface[r] = false;
             thickText = true;
         }
@@ -838,9 +860,19 @@ TextReading ReadTextIn(const QImage &area)
     b.inkOf.resize(count);
     // A surface of a text's color, the page under a white text on a box, is no stroke, nor is
     // its edge.
+    const auto edgeOfItsSurface = [&](int i) {
+        const int x = i % width, y = i / width;
+        for (const int j : {x > 0 ? i - 1 : -1, x + 1 < width ? i + 1 : -1, y > 0 ? i - width : -1,
+                            y + 1 < height ? i + width : -1})
+            if (j >= 0 && onSurface(j) && channelGap(codes[j], codes[i]) <= Alike)
+                return true;
+        return false;
+    };
     for (int i = 0; i < count; ++i) {
         b.inkOf[i] =
             onSurface(i) || channelGap(codes[i], behind(i)) <= Alike ? -1 : textAt(codes[i]);
+        if (b.inkOf[i] >= 0 && edgeOfItsSurface(i))
+            b.inkOf[i] = -1;
         b.inkDistance[i] = b.inkOf[i] >= 0 ? 0 : Far;
     }
     // Colors that touch along much of their length are one text's: the colored fringes of
