@@ -599,7 +599,7 @@ TextReading ReadTextIn(const QImage &area)
             maybe.set(hashOf(c.code));
         for (int i = 0; i < count; ++i) {
             const QRgb code = codes[i];
-            if (maybe[hashOf(code)] && !onSurface(i)) {
+            if (!onSurface(i) && maybe[hashOf(code)]) {
                 const auto at =
                     std::lower_bound(candidates.begin(), candidates.end(), code,
                                      [](const Candidate &c, QRgb value) { return c.code < value; });
@@ -704,26 +704,46 @@ TextReading ReadTextIn(const QImage &area)
               [](const auto &a, const auto &c) { return a.pixels > c.pixels; });
     if (candidates.size() > MostCandidates)
         candidates.resize(MostCandidates);
-    // The clusters of pixels off the surfaces: a glyph, or a word whose letters touch. Made when
-    // first asked for: most pieces hold no lighter text that could be an edge.
-    bool clustered = false;
+    // The clusters of pixels off the surfaces: a glyph, or a word whose letters touch, joined run
+    // by run. Made when first asked for: most pieces hold no lighter text that could be an edge.
+    std::vector<Run> spans;
+    std::vector<int> &spanParent = b.cluster, rowSpans;
     const auto cluster = [&] {
-        if (clustered)
+        if (!rowSpans.empty())
             return;
-        clustered = true;
-        b.cluster.resize(count);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const int i = y * width + x;
-                b.cluster[i] = onSurface(i) ? -1 : i;
-                if (b.cluster[i] < 0)
+        spanParent.clear();
+        rowSpans.reserve(std::size_t(height) + 1);
+        std::size_t above = 0, aboveEnd = 0;
+        for (int y = 0; y < height; ++y) {
+            rowSpans.push_back(int(spans.size()));
+            for (int x = 0; x < width;) {
+                if (onSurface(y * width + x)) {
+                    ++x;
                     continue;
-                for (const int j :
-                     {x > 0 ? i - 1 : -1, y > 0 && x > 0 ? i - width - 1 : -1,
-                      y > 0 ? i - width : -1, y > 0 && x + 1 < width ? i - width + 1 : -1})
-                    if (j >= 0 && b.cluster[j] >= 0)
-                        unite(b.cluster, i, j);
+                }
+                const int start = x;
+                while (x < width && !onSurface(y * width + x))
+                    ++x;
+                const int span = int(spans.size());
+                spans.push_back({start, x, y});
+                spanParent.push_back(span);
+                // Touching across a corner joins too.
+                while (above < aboveEnd && spans[above].end < start)
+                    ++above;
+                for (std::size_t k = above; k < aboveEnd && spans[k].start <= x; ++k)
+                    unite(spanParent, span, int(k));
             }
+            above = std::size_t(rowSpans.back());
+            aboveEnd = spans.size();
+        }
+        rowSpans.push_back(int(spans.size()));
+    };
+    const auto clusterOf = [&](int i) {
+        const int x = i % width, y = i / width;
+        const auto first = spans.begin() + rowSpans[y], last = spans.begin() + rowSpans[y + 1];
+        const auto at = std::upper_bound(first, last, x,
+                                         [](int value, const Run &run) { return value < run.end; });
+        return findRoot(spanParent, int(at - spans.begin()));
     };
     // Which clusters hold a text's cores, for the few texts asked about.
     constexpr std::size_t MostAsked = 16;
@@ -735,9 +755,9 @@ TextReading ReadTextIn(const QImage &area)
         if (holding.size() >= MostAsked)
             return nullptr;
         cluster();
-        std::vector<bool> clusters(count);
+        std::vector<bool> clusters(spans.size());
         for (std::size_t k = text.coresFrom; k < text.coresTo; ++k)
-            clusters[findRoot(b.cluster, int(b.keys[k] & 0xFFFF'FFFF))] = true;
+            clusters[clusterOf(int(b.keys[k] & 0xFFFF'FFFF))] = true;
         holding.emplace_back(text.code, std::move(clusters));
         return &holding.back().second;
     };
@@ -752,7 +772,7 @@ TextReading ReadTextIn(const QImage &area)
             return false;
         std::size_t shared = 0;
         for (std::size_t k = lighter.coresFrom; k < lighter.coresTo; ++k)
-            shared += (*clusters)[findRoot(b.cluster, int(b.keys[k] & 0xFFFF'FFFF))];
+            shared += (*clusters)[clusterOf(int(b.keys[k] & 0xFFFF'FFFF))];
         return shared * 10 < lighter.coresTo - lighter.coresFrom;
     };
     std::vector<Candidate> texts;
