@@ -179,10 +179,6 @@ const QHash<QString, QString> knownFaults = [] {
         QList<qreal> scales;
         QString why;
     } faults[] = {
-        {"Pico 2.1.1/dark",
-         {1, 1.5, 2},
-         u"text of 1.53:1 on a dark card: its faintest blends lie within a surface's steps of the "
-         "card, and one of them is read as the background"_s},
         {"Bulma 1.0.4/photo grain",
          {1.5, 2},
          u"over grain, the strokes' blends give 24 px bold text as 22 px regular, normal text"_s},

@@ -471,10 +471,21 @@ TextReading ReadTextIn(const QImage &area)
     qsizetype offSurface = 0;
     for (int i = 0; i < count; ++i)
         offSurface += !onSurface(i);
+    // A surface of one color is that color throughout, though its pixels next to a stroke may
+    // hold a blend within a few steps of it.
     const auto behind = [&](int i) {
-        return grain                      ? b.blurred[i]
-               : b.nearestSurface[i] >= 0 ? codes[b.nearestSurface[i]]
-                                          : average;
+        if (grain)
+            return b.blurred[i];
+        if (b.nearestSurface[i] < 0)
+            return average;
+        const Region &region = regions[b.region[b.nearestSurface[i]]];
+        if (!region.uniform())
+            return codes[b.nearestSurface[i]];
+        // A few pixels within a step of the page's color, too thin to be a box, are the page.
+        return largest >= 0 && region.depth < SurfaceDepth && regions[largest].uniform() &&
+                       channelGap(region.deepest, regions[largest].deepest) <= Alike
+                   ? regions[largest].deepest
+                   : region.deepest;
     };
     const auto surfaceUnder = [&](int i) {
         return b.nearestSurface[i] >= 0 ? b.region[b.nearestSurface[i]] : -1;
