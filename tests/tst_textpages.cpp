@@ -9,7 +9,6 @@
 #include "textcolors.h"
 
 #include <QFile>
-#include <QHash>
 #include <QImage>
 #include <QTest>
 
@@ -170,26 +169,6 @@ int outcomeOfLine(const QString &line)
     return -1;
 }
 
-// Pieces that the check does not yet read as Chromium drew them, and why. A piece that comes to be
-// read right fails as an unexpected pass, and leaves this table.
-const QHash<QString, QString> knownFaults = [] {
-    const struct
-    {
-        const char *piece;
-        QList<qreal> scales;
-        QString why;
-    } faults[] = {
-        {"Bulma 1.0.4/photo grain",
-         {1.5, 2},
-         u"over grain, the strokes' blends give 24 px bold text as 22 px regular, normal text"_s},
-    };
-    QHash<QString, QString> table;
-    for (const auto &fault : faults)
-        for (const qreal scale : fault.scales)
-            table.insert(u"%1 at %2"_s.arg(QLatin1StringView(fault.piece)).arg(scale), fault.why);
-    return table;
-}();
-
 const char *outcomeName(int outcome)
 {
     return std::array{"fails AA", "AA", "AAA"}[std::clamp(outcome, 0, 2)];
@@ -328,9 +307,6 @@ void tst_textpages::piecesOfRealPages()
             faults << u"the verdict says %1 where the text that decides the piece has %2"_s.arg(
                 QLatin1StringView(outcomeName(shown)), QLatin1StringView(outcomeName(truth)));
     }
-    const auto known = knownFaults.constFind(QTest::currentDataTag());
-    if (known != knownFaults.cend())
-        QEXPECT_FAIL("", qPrintable(*known), Continue);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"; "_s)));
 }
 

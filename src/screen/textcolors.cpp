@@ -226,6 +226,48 @@ void blur(const std::vector<QRgb> &codes, int width, int height, std::vector<QRg
         }
 }
 
+struct Run
+{
+    int start, end, row;
+};
+
+// The runs of the pixels that belong, row by row, joined where they touch a run of the row above:
+// along a side, or across a corner too. Where asked, where each row's runs begin.
+template <typename Belongs>
+void joinRuns(int width, int height, Belongs belongs, bool corners, std::vector<Run> &runs,
+              std::vector<int> &parent, std::vector<int> *rowStarts)
+{
+    runs.clear();
+    parent.clear();
+    const int reach = corners ? 1 : 0;
+    std::size_t above = 0, aboveEnd = 0;
+    for (int y = 0; y < height; ++y) {
+        const std::size_t rowStart = runs.size();
+        if (rowStarts)
+            rowStarts->push_back(int(rowStart));
+        for (int x = 0; x < width;) {
+            if (!belongs(y * width + x)) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < width && belongs(y * width + x))
+                ++x;
+            const int run = int(runs.size());
+            runs.push_back({start, x, y});
+            parent.push_back(run);
+            while (above < aboveEnd && runs[above].end + reach <= start)
+                ++above;
+            for (std::size_t k = above; k < aboveEnd && runs[k].start < x + reach; ++k)
+                unite(parent, run, int(k));
+        }
+        above = rowStart;
+        aboveEnd = runs.size();
+    }
+    if (rowStarts)
+        rowStarts->push_back(int(runs.size()));
+}
+
 struct Region
 {
     qsizetype pixels = 0;
@@ -352,36 +394,10 @@ TextReading ReadTextIn(const QImage &area)
     }
 
     // Regions of flat pixels, joined run by run, and how deep each reaches from its edge.
-    struct Run
-    {
-        int start, end, row;
-    };
     std::vector<Run> runs;
     std::vector<int> &runParent = b.runParent;
-    runParent.clear();
-    std::size_t above = 0, aboveEnd = 0;
-    for (int y = 0; y < height; ++y) {
-        const std::size_t rowStart = runs.size();
-        const std::uint8_t *flat = b.flat.data() + qsizetype(y) * width;
-        for (int x = 0; x < width;) {
-            if (!flat[x]) {
-                ++x;
-                continue;
-            }
-            const int start = x;
-            while (x < width && flat[x])
-                ++x;
-            const int run = int(runs.size());
-            runs.push_back({start, x, y});
-            runParent.push_back(run);
-            while (above < aboveEnd && runs[above].end <= start)
-                ++above;
-            for (std::size_t k = above; k < aboveEnd && runs[k].start < x; ++k)
-                unite(runParent, run, int(k));
-        }
-        above = rowStart;
-        aboveEnd = runs.size();
-    }
+    joinRuns(
+        width, height, [&](int i) { return b.flat[i] != 0; }, false, runs, runParent, nullptr);
     b.depth.resize(count);
     for (int i = 0; i < count; ++i)
         b.depth[i] = b.flat[i] ? Far : 0;
@@ -720,40 +736,16 @@ TextReading ReadTextIn(const QImage &area)
     std::vector<Run> spans;
     std::vector<int> &spanParent = b.cluster, rowSpans;
     const auto cluster = [&] {
-        if (!rowSpans.empty())
-            return;
-        spanParent.clear();
-        rowSpans.reserve(std::size_t(height) + 1);
-        std::size_t above = 0, aboveEnd = 0;
-        for (int y = 0; y < height; ++y) {
-            rowSpans.push_back(int(spans.size()));
-            for (int x = 0; x < width;) {
-                if (onSurface(y * width + x)) {
-                    ++x;
-                    continue;
-                }
-                const int start = x;
-                while (x < width && !onSurface(y * width + x))
-                    ++x;
-                const int span = int(spans.size());
-                spans.push_back({start, x, y});
-                spanParent.push_back(span);
-                // Touching across a corner joins too.
-                while (above < aboveEnd && spans[above].end < start)
-                    ++above;
-                for (std::size_t k = above; k < aboveEnd && spans[k].start <= x; ++k)
-                    unite(spanParent, span, int(k));
-            }
-            above = std::size_t(rowSpans.back());
-            aboveEnd = spans.size();
-        }
-        rowSpans.push_back(int(spans.size()));
+        if (rowSpans.empty())
+            joinRuns(
+                width, height, [&](int i) { return !onSurface(i); }, true, spans, spanParent,
+                &rowSpans);
     };
     const auto clusterOf = [&](int i) {
         const int x = i % width, y = i / width;
-        const auto first = spans.begin() + rowSpans[y], last = spans.begin() + rowSpans[y + 1];
-        const auto at = std::upper_bound(first, last, x,
-                                         [](int value, const Run &run) { return value < run.end; });
+        const auto at =
+            std::upper_bound(spans.begin() + rowSpans[y], spans.begin() + rowSpans[y + 1], x,
+                             [](int value, const Run &run) { return value < run.end; });
         return findRoot(spanParent, int(at - spans.begin()));
     };
     // Which clusters hold a text's cores, for the few texts asked about.
@@ -890,7 +882,8 @@ TextReading ReadTextIn(const QImage &area)
     b.inkDistance.resize(count);
     b.inkOf.resize(count);
     // A surface of a text's color, the page under a white text on a box, is no stroke, nor is
-    // its edge.
+    // its edge. Over grain, what lies around a thick stroke is mostly the stroke itself, so every
+    // pixel of a text's color is the text's.
     const auto edgeOfItsSurface = [&](int i) {
         const int x = i % width, y = i / width;
         for (const int j : {x > 0 ? i - 1 : -1, x + 1 < width ? i + 1 : -1, y > 0 ? i - width : -1,
@@ -900,8 +893,9 @@ TextReading ReadTextIn(const QImage &area)
         return false;
     };
     for (int i = 0; i < count; ++i) {
-        b.inkOf[i] =
-            onSurface(i) || channelGap(codes[i], behind(i)) <= Alike ? -1 : textAt(codes[i]);
+        b.inkOf[i] = onSurface(i) || (!grain && channelGap(codes[i], behind(i)) <= Alike)
+                         ? -1
+                         : textAt(codes[i]);
         if (b.inkOf[i] >= 0 && edgeOfItsSurface(i))
             b.inkOf[i] = -1;
         b.inkDistance[i] = b.inkOf[i] >= 0 ? 0 : Far;
@@ -986,7 +980,7 @@ TextReading ReadTextIn(const QImage &area)
         if (b.inkOf[i] >= 0 || onSurface(i))
             continue;
         const QRgb code = codes[i], back = behind(i);
-        if (b.nearestText[i] >= 0) {
+        if (b.nearestText[i] >= 0 && !grain) {
             if (b.depth[i] > NearText &&
                 (leaders.size() > 1 || ownOfLeader[b.nearestText[i]] >= DenseText))
                 continue;
@@ -999,9 +993,21 @@ TextReading ReadTextIn(const QImage &area)
                 continue;
             }
         }
+        // Over grain, a speck between a text's color and the mean around it is a blend of the text
+        // only where it touches a pixel of the text's own.
+        const auto touches = [&](int t) {
+            const int x = i % width, y = i / width;
+            for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, height - 1); ++ny)
+                for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, width - 1); ++nx) {
+                    const int j = ny * width + nx;
+                    if (b.depth[j] == 0 && b.nearestText[j] == t)
+                        return true;
+                }
+            return false;
+        };
         double most = 0.5;
         for (const int t : leaders)
-            if (between(code, texts[t].code, back, 2)) {
+            if (between(code, texts[t].code, back, 2) && (!grain || touches(t))) {
                 const double coverage = coverageOf(code, texts[t].code, back);
                 if (coverage >= most) {
                     most = coverage;
