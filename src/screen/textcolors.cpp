@@ -488,20 +488,25 @@ TextReading ReadTextIn(const QImage &area)
     for (int i = 0; i < count; ++i)
         offSurface += !onSurface(i);
     // A surface of one color is that color throughout, though its pixels next to a stroke may
-    // hold a blend within a few steps of it.
+    // hold a blend within a few steps of it; a few pixels within a step of the page's color, too
+    // thin to be a box, are the page. A surface that varies, a gradient, is its own pixels.
+    constexpr QRgb Varies = ~QRgb(0);
+    std::vector<QRgb> colorOf(regions.size(), Varies);
+    for (std::size_t r = 0; r < regions.size(); ++r)
+        if (regions[r].uniform())
+            colorOf[r] = largest >= 0 && regions[r].depth < SurfaceDepth &&
+                                 regions[largest].uniform() &&
+                                 channelGap(regions[r].deepest, regions[largest].deepest) <= Alike
+                             ? regions[largest].deepest
+                             : regions[r].deepest;
     const auto behind = [&](int i) {
         if (grain)
             return b.blurred[i];
-        if (b.nearestSurface[i] < 0)
+        const int nearest = b.nearestSurface[i];
+        if (nearest < 0)
             return average;
-        const Region &region = regions[b.region[b.nearestSurface[i]]];
-        if (!region.uniform())
-            return codes[b.nearestSurface[i]];
-        // A few pixels within a step of the page's color, too thin to be a box, are the page.
-        return largest >= 0 && region.depth < SurfaceDepth && regions[largest].uniform() &&
-                       channelGap(region.deepest, regions[largest].deepest) <= Alike
-                   ? regions[largest].deepest
-                   : region.deepest;
+        const QRgb color = colorOf[b.region[nearest]];
+        return color == Varies ? codes[nearest] : color;
     };
     const auto surfaceUnder = [&](int i) {
         return b.nearestSurface[i] >= 0 ? b.region[b.nearestSurface[i]] : -1;
