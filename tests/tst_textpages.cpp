@@ -71,9 +71,24 @@ QList<Piece> storedPieces()
     return pieces;
 }
 
-QImage load(const QString &name)
+// How much of a piece a drag takes: all of it; all but the page on its right and below, cut to a
+// sliver of two device pixels, as a drag that ends just past a box takes it (the pictures hold 8
+// CSS pixels of the page all round); or its top left, as the real window's test drags over it.
+enum class Drag { Whole, Sliver, TopLeft };
+
+QImage load(const QString &name, qreal scale, Drag drag = Drag::Whole)
 {
-    return QImage(folder + u"/shots/"_s + name).convertToFormat(QImage::Format_RGB32);
+    const QImage image = QImage(folder + u"/shots/"_s + name).convertToFormat(QImage::Format_RGB32);
+    const int cut = int(std::lround(8 * scale)) - 2;
+    switch (drag) {
+    case Drag::Whole:
+        return image;
+    case Drag::Sliver:
+        return image.copy(0, 0, image.width() - cut, image.height() - cut);
+    case Drag::TopLeft:
+        return image.copy(0, 0, std::min(image.width(), 440), std::min(image.height(), 140));
+    }
+    return image;
 }
 
 // What lies within two device pixels of a text's strokes, taken from the piece with every text
@@ -83,6 +98,8 @@ struct Behind
     RGBComponents worst, most;
     bool plain = true;
     qsizetype edge = 0;
+    // Strokes reach the picture's right or bottom edge.
+    bool cut = false;
 };
 
 std::optional<Behind> behindStrokes(const QImage &alone, const QImage &behind,
@@ -90,7 +107,7 @@ std::optional<Behind> behindStrokes(const QImage &alone, const QImage &behind,
 {
     const int width = alone.width(), height = alone.height();
     std::vector<char> stroke(std::size_t(width) * height);
-    bool any = false;
+    bool any = false, cut = false;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const RGBComponents a = channelsAt(alone, x, y), b = channelsAt(behind, x, y);
@@ -102,10 +119,12 @@ std::optional<Behind> behindStrokes(const QImage &alone, const QImage &behind,
             const bool covered = a != b && whole > 0 && along >= 0.5 * whole;
             stroke[std::size_t(y) * width + x] = covered;
             any |= covered;
+            cut |= covered && (x == width - 1 || y == height - 1);
         }
     if (!any)
         return std::nullopt;
     Behind found;
+    found.cut = cut;
     int least = 2101, most = 0;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -176,6 +195,7 @@ const char *outcomeName(int outcome)
 } // namespace
 
 Q_DECLARE_METATYPE(Piece)
+Q_DECLARE_METATYPE(Drag)
 
 class tst_textpages : public QObject
 {
@@ -189,10 +209,15 @@ private slots:
 void tst_textpages::piecesOfRealPages_data()
 {
     QTest::addColumn<Piece>("piece");
+    QTest::addColumn<Drag>("drag");
     const QList<Piece> pieces = storedPieces();
     QVERIFY2(pieces.size() >= 90, "tests/textcheck/chromium.tsv is missing or short");
     for (const Piece &piece : pieces)
-        QTest::newRow(qPrintable(u"%1 at %2"_s.arg(piece.name).arg(piece.scale))) << piece;
+        for (const auto &[drag, how] : {std::pair{Drag::Whole, u""_s},
+                                        {Drag::Sliver, u", a sliver of the page"_s},
+                                        {Drag::TopLeft, u", its top left"_s}})
+            QTest::newRow(qPrintable(u"%1 at %2%3"_s.arg(piece.name).arg(piece.scale).arg(how)))
+                << piece << drag;
 }
 
 // Every text on a plain background is read exactly, both colors; over a gradient or a photo the
@@ -201,8 +226,9 @@ void tst_textpages::piecesOfRealPages_data()
 void tst_textpages::piecesOfRealPages()
 {
     QFETCH(Piece, piece);
-    QImage shot = load(piece.shot);
-    const QImage behind = load(piece.behind);
+    QFETCH(Drag, drag);
+    QImage shot = load(piece.shot, piece.scale, drag);
+    const QImage behind = load(piece.behind, piece.scale, drag);
     QVERIFY2(!shot.isNull() && shot.size() == behind.size(), qPrintable(piece.shot));
     shot.setDevicePixelRatio(piece.scale);
     const TextReading reading = ReadTextIn(shot);
@@ -230,7 +256,12 @@ void tst_textpages::piecesOfRealPages()
     };
     QList<Truth> truths;
     for (const DrawnText &text : piece.texts) {
-        const std::optional<Behind> next = behindStrokes(load(text.alone), behind, text.color);
+        const std::optional<Behind> next =
+            behindStrokes(load(text.alone, piece.scale, drag), behind, text.color);
+        // A drag over the top left may leave a text out, or cut it: a glyph or two of a text,
+        // and a piece of its box, need not be read.
+        if (drag == Drag::TopLeft && (!next || next->cut))
+            continue;
         QVERIFY2(next, qPrintable(text.alone + u" shows no stroke"_s));
         const auto same = std::find_if(truths.begin(), truths.end(),
                                        [&](const Truth &t) { return t.color == text.color; });
@@ -290,14 +321,15 @@ void tst_textpages::piecesOfRealPages()
                                      large) != outcome(hundredths, large))
             faults << code(text.color) + u" is judged on "_s + code(found->pair.background) +
                           u", and its worst is "_s + code(truth->worst);
-        if (found->size && clearlySized(text.cssPixels, text.weight) &&
+        // Letters cut by the drag's edge read smaller than they are.
+        if (found->size && drag != Drag::TopLeft && clearlySized(text.cssPixels, text.weight) &&
             isLarge(found->size->cssPixels, found->size->bold) != large)
             faults << code(text.color) + (large ? u" is large text, read as normal"_s
                                                 : u" is normal text, read as large"_s);
     }
 
     // The verdict's first line never passes a level that the text that decides the piece fails.
-    if (reading.pair) {
+    if (reading.pair && lowest) {
         const int shown = outcomeOfLine(
             TextLevelLine(FindingsOf(reading), reading.pair->text, reading.pair->background));
         const int truth = outcome(*lowest, lowestLarge);

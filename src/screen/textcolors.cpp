@@ -95,7 +95,7 @@ struct Buffers
     std::vector<float> coverage, across, down;
     std::vector<QRgb> blurred;
     std::vector<std::uint64_t> sums;
-    std::vector<std::uint8_t> marked;
+    std::vector<std::uint8_t> marked, page;
     std::vector<int> under;
     std::vector<std::uint64_t> keys, sorted;
 };
@@ -278,6 +278,15 @@ struct Region
     std::array<int, 3> low{255, 255, 255}, high{0, 0, 0};
     // Pixels on the piece's own edge.
     qsizetype rim = 0;
+    // The sum of each channel, for the color it shows as a whole.
+    std::array<qint64, 3> sum{};
+    QRgb mean() const
+    {
+        const qint64 n = std::max<qint64>(pixels, 1);
+        return qRgb(int((sum[0] + n / 2) / n), int((sum[1] + n / 2) / n),
+                    int((sum[2] + n / 2) / n)) &
+               RGB_MASK;
+    }
     bool uniform() const
     {
         return high[0] - low[0] <= Alike && high[1] - low[1] <= Alike && high[2] - low[2] <= Alike;
@@ -422,6 +431,9 @@ TextReading ReadTextIn(const QImage &area)
         QRgb previous = ~QRgb(0);
         for (int i = rowStart + run.start; i < rowStart + run.end; ++i) {
             b.region[i] = regionOfRun[k];
+            region.sum[0] += qRed(codes[i]);
+            region.sum[1] += qGreen(codes[i]);
+            region.sum[2] += qBlue(codes[i]);
             if (b.depth[i] > region.depth || region.deepest == 0) {
                 region.depth = b.depth[i];
                 region.deepest = codes[i] | 0xFF000000;
@@ -487,9 +499,10 @@ TextReading ReadTextIn(const QImage &area)
     qsizetype offSurface = 0;
     for (int i = 0; i < count; ++i)
         offSurface += !onSurface(i);
-    // A surface of one color is that color throughout, though its pixels next to a stroke may
-    // hold a blend within a few steps of it; a few pixels within a step of the page's color, too
-    // thin to be a box, are the page. A surface that varies, a gradient, is its own pixels.
+    // A surface of one color is the color it shows as a whole throughout, though its pixels next
+    // to a stroke may hold a blend within a few steps of it; a few pixels within a step of the
+    // page's color, too thin to be a box, are the page. A surface that varies, a gradient, is its
+    // own pixels.
     constexpr QRgb Varies = ~QRgb(0);
     std::vector<QRgb> colorOf(regions.size(), Varies);
     for (std::size_t r = 0; r < regions.size(); ++r)
@@ -497,8 +510,8 @@ TextReading ReadTextIn(const QImage &area)
             colorOf[r] = largest >= 0 && regions[r].depth < SurfaceDepth &&
                                  regions[largest].uniform() &&
                                  channelGap(regions[r].deepest, regions[largest].deepest) <= Alike
-                             ? regions[largest].deepest
-                             : regions[r].deepest;
+                             ? regions[largest].mean()
+                             : regions[r].mean();
     const auto behind = [&](int i) {
         if (grain)
             return b.blurred[i];
@@ -580,7 +593,20 @@ TextReading ReadTextIn(const QImage &area)
             while (to < b.keys.size() && QRgb(b.keys[to] >> 32) == code)
                 ++to;
             const auto cores = qsizetype(to - from);
-            if (cores >= fewest) {
+            // A line along the piece's edge, a sliver of a shadow or of the page that a drag
+            // took in, is no text: a text that the edge cuts meets it along its strokes' width.
+            const auto alongTheEdge = [&] {
+                // A piece smaller than a click's is all edge.
+                if (width < 32 || height < 32)
+                    return false;
+                qsizetype near = 0;
+                for (std::size_t k = from; k < to; ++k) {
+                    const int i = int(b.keys[k] & 0xFFFF'FFFF), x = i % width, y = i / width;
+                    near += x < 2 || y < 2 || x >= width - 2 || y >= height - 2;
+                }
+                return near * 2 >= cores;
+            };
+            if (cores >= fewest && !alongTheEdge()) {
                 std::array<qint64, 3> sum{};
                 under.clear();
                 for (std::size_t k = from; k < to; ++k) {
@@ -771,9 +797,32 @@ TextReading ReadTextIn(const QImage &area)
     };
     // A lighter text of its own, a link beside a white one or a paragraph around a mark, lies in
     // glyphs that hold no core of the darker text; an edge lies in the glyphs of its text.
+    // The edge of a thick stroke lies right next to it.
+    const auto besideThick = [&](const Candidate &lighter, const Candidate &darker) {
+        const std::size_t cores = lighter.coresTo - lighter.coresFrom;
+        const std::size_t step = std::max<std::size_t>(1, cores / 64);
+        std::size_t tried = 0, beside = 0;
+        for (std::size_t k = lighter.coresFrom; k < lighter.coresTo; k += step) {
+            const int i = int(b.keys[k] & 0xFFFF'FFFF), x = i % width, y = i / width;
+            bool found = false;
+            for (int ny = std::max(y - 2, 0); ny <= std::min(y + 2, height - 1) && !found; ++ny)
+                for (int nx = std::max(x - 2, 0); nx <= std::min(x + 2, width - 1) && !found;
+                     ++nx) {
+                    const int region = b.region[ny * width + nx];
+                    found = region >= 0 && std::find(darker.strokes.begin(), darker.strokes.end(),
+                                                     region) != darker.strokes.end();
+                }
+            ++tried;
+            beside += found;
+        }
+        return beside * 10 >= tried;
+    };
     const auto apart = [&](const Candidate &lighter, const Candidate &darker) {
-        if (darker.thick || lighter.coresTo == lighter.coresFrom ||
-            darker.coresTo == darker.coresFrom)
+        if (lighter.coresTo == lighter.coresFrom)
+            return false;
+        if (darker.thick)
+            return !besideThick(lighter, darker);
+        if (darker.coresTo == darker.coresFrom)
             return false;
         const std::vector<bool> *clusters = clustersHolding(darker);
         if (!clusters)
@@ -897,10 +946,32 @@ TextReading ReadTextIn(const QImage &area)
                 return true;
         return false;
     };
+    // The page around a box reaches into the pixels of its color that are no surface, such as a
+    // sliver of it along the piece's edge: those are the page's too.
+    b.page.assign(count, 0);
+    std::vector<std::pair<int, QRgb>> reached;
+    const auto reach = [&](int i, QRgb color) {
+        const int x = i % width, y = i / width;
+        for (const int j : {x > 0 ? i - 1 : -1, x + 1 < width ? i + 1 : -1, y > 0 ? i - width : -1,
+                            y + 1 < height ? i + width : -1})
+            if (j >= 0 && !b.page[j] && !onSurface(j) && channelGap(codes[j], color) <= Alike) {
+                b.page[j] = 1;
+                reached.emplace_back(j, color);
+            }
+    };
+    for (int i = 0; i < count; ++i)
+        if (onSurface(i) && frames(b.region[i]))
+            reach(i, codes[i]);
+    while (!reached.empty()) {
+        const auto [i, color] = reached.back();
+        reached.pop_back();
+        reach(i, color);
+    }
     for (int i = 0; i < count; ++i) {
-        b.inkOf[i] = onSurface(i) || (!grain && channelGap(codes[i], behind(i)) <= Alike)
-                         ? -1
-                         : textAt(codes[i]);
+        b.inkOf[i] =
+            onSurface(i) || b.page[i] || (!grain && channelGap(codes[i], behind(i)) <= Alike)
+                ? -1
+                : textAt(codes[i]);
         if (b.inkOf[i] >= 0 && edgeOfItsSurface(i))
             b.inkOf[i] = -1;
         b.inkDistance[i] = b.inkOf[i] >= 0 ? 0 : Far;
@@ -982,7 +1053,7 @@ TextReading ReadTextIn(const QImage &area)
         b.depth[i] = b.inkOf[i] >= 0 ? 0 : Far;
     spread(width, height, b.depth, b.nearestText);
     for (int i = 0; i < count; ++i) {
-        if (b.inkOf[i] >= 0 || onSurface(i))
+        if (b.inkOf[i] >= 0 || onSurface(i) || b.page[i])
             continue;
         const QRgb code = codes[i], back = behind(i);
         if (b.nearestText[i] >= 0 && !grain) {

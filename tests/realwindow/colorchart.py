@@ -5,7 +5,9 @@ Run as a program, it shows the chart at the given place until it is ended, and p
 once the chart is on the screen; with "patch X Y RRGGBB", it shows a square of that color centred
 on that pixel instead; with "text X Y RRGGBB RRGGBB PIXELS", a word in the first color on the
 second, anti-aliased in grayscale, at that pixel size, its top left corner at that pixel; with
-"heading X Y", a page's top: white bold text on a band of gradient, above a paragraph with a link.
+"heading X Y", a page's top: white bold text on a band of gradient, above a paragraph with a link;
+with "image X Y PATH WIDTH HEIGHT", the top left of a picture, at most that size, printing "grabbed"
+and "released" as the pointer over it is grabbed and let go.
 """
 
 import sys
@@ -77,18 +79,28 @@ def heading_image():
     return image
 
 
-def show(patch=None, text=None, heading=None):
+def cropped(path, width, height):
+    """The top left of a picture, at most width by height pixels."""
+    from PIL import Image
+    image = Image.open(path).convert("RGB")
+    return image.crop((0, 0, min(width, image.width), min(height, image.height)))
+
+
+def show(patch=None, text=None, heading=None, picture=None):
     from Xlib import X, display
 
     connection = display.Display()
     screen = connection.screen()
-    if text or heading:
+    if text or heading or picture:
         if text:
             x, y, text_rgb, background_rgb, pixels = text
             image = text_image(text_rgb, background_rgb, pixels)
-        else:
+        elif heading:
             x, y = heading
             image = heading_image()
+        else:
+            x, y, path, width, height = picture
+            image = cropped(path, width, height)
         place = (x, y, *image.size)
         # Sent as 32-bit pixels, blue first, as a 24-bit X screen takes them.
         data = bytes(channel for r, g, b in image.getdata() for channel in (b, g, r, 0))
@@ -97,17 +109,25 @@ def show(patch=None, text=None, heading=None):
         place = (x - PATCH // 2, y - PATCH // 2, PATCH, PATCH)
     else:
         place = (LEFT, TOP, WIDTH, HEIGHT)
+    # A picture tells when the pointer over it is grabbed and let go, as a check takes it.
+    crossing = X.EnterWindowMask | X.LeaveWindowMask if picture else 0
     window = screen.root.create_window(
         *place, 0, screen.root_depth, X.InputOutput, X.CopyFromParent,
-        override_redirect=True, event_mask=X.ExposureMask)
+        override_redirect=True, event_mask=X.ExposureMask | crossing)
     gc = window.create_gc()
 
     def pixel(rgb):
         return (rgb[0] << 16) | (rgb[1] << 8) | rgb[2]
 
     def paint():
-        if text or heading:
-            window.put_image(gc, 0, 0, place[2], place[3], X.ZPixmap, screen.root_depth, 0, data)
+        if text or heading or picture:
+            # In bands of rows, each within the size of one X request.
+            stride = place[2] * 4
+            rows = max(1, 200_000 // stride)
+            for y in range(0, place[3], rows):
+                band = min(rows, place[3] - y)
+                window.put_image(gc, 0, y, place[2], band, X.ZPixmap, screen.root_depth, 0,
+                                 data[y * stride:(y + band) * stride])
             return
         if patch:
             gc.change(foreground=pixel(patch[2]))
@@ -130,6 +150,10 @@ def show(patch=None, text=None, heading=None):
             if not shown:
                 print("shown", flush=True)
                 shown = True
+        elif event.type == X.LeaveNotify and event.mode == X.NotifyGrab:
+            print("grabbed", flush=True)
+        elif event.type == X.EnterNotify and event.mode == X.NotifyUngrab:
+            print("released", flush=True)
 
 
 def rgb_of(code):
@@ -140,6 +164,9 @@ if __name__ == "__main__":
     if len(sys.argv) == 7 and sys.argv[1] == "text":
         sys.exit(show(text=(int(sys.argv[2]), int(sys.argv[3]), rgb_of(sys.argv[4]),
                             rgb_of(sys.argv[5]), int(sys.argv[6]))))
+    if len(sys.argv) == 7 and sys.argv[1] == "image":
+        sys.exit(show(picture=(int(sys.argv[2]), int(sys.argv[3]), sys.argv[4], int(sys.argv[5]),
+                               int(sys.argv[6]))))
     if len(sys.argv) == 4 and sys.argv[1] == "heading":
         sys.exit(show(heading=(int(sys.argv[2]), int(sys.argv[3]))))
     if len(sys.argv) == 5 and sys.argv[1] == "patch":

@@ -4,14 +4,17 @@ Wayland desktop. Driven by real X input, read as a screen reader reads the windo
 
 import json
 import os
+import queue
 import re
 import subprocess
 import tempfile
+import threading
 import time
 import unittest
 
 import colorchart
 import textchart
+import textpages
 from desktop import Desktop, Program, end_process, wait_for
 
 EXECUTABLE = os.environ.get("TINTOR_EXECUTABLE", "build/src/Tintor")
@@ -51,6 +54,40 @@ def web_safe(rgb):
 
 def code(rgb):
     return "#%02X%02X%02X" % tuple(rgb)
+
+
+class Picture:
+    """A picture shown on the screen by colorchart.py, telling when the pointer over it is grabbed
+    and let go."""
+
+    def __init__(self, left, top, path, width, height):
+        self.process = subprocess.Popen(
+            ["/usr/bin/python3", os.path.join(HERE, "colorchart.py"), "image", str(left), str(top),
+             path, str(width), str(height)],
+            env=desktop.env, stdout=subprocess.PIPE, text=True, start_new_session=True)
+        self.lines = queue.Queue()
+        threading.Thread(target=self._read, daemon=True).start()
+        try:
+            self.expect("shown", path)
+        except AssertionError:
+            self.close()
+            raise
+
+    def _read(self):
+        for line in self.process.stdout:
+            self.lines.put(line.strip())
+
+    def expect(self, line, what):
+        try:
+            got = self.lines.get(timeout=10)
+        except queue.Empty:
+            raise AssertionError(f"waiting for {what}") from None
+        if got != line:
+            raise AssertionError(f"{what}: the picture told {got!r}, not {line!r}")
+
+    def close(self):
+        end_process(self.process)
+        self.process.stdout.close()
 
 
 class Picking:
@@ -342,6 +379,60 @@ class PickingOnX11(Picking):
         self.assertEqual(lines[4], "Text #212529 on #FFFFFF: 15.42:1")
         self.assertEqual(lines[5], f"Text #FFFFFF on background {taken.group(1)}")
         self.assert_verdict_stays_clear_of_the_codes(tip, taken.group(1), "#FFFFFF")
+
+    def test_ctrl_shift_p_over_pieces_of_real_pages(self):
+        """Pieces of Bootstrap and Bulma pages as Chromium drew them at the window's scale: a row
+        of buttons, a navigation bar with a white brand and grayer links, white text on a
+        gradient box and on a grainy photo, each on the white page. A drag over each takes the
+        text that decides it, with the background next to its strokes, and the verdict passes no
+        level that the text fails against the worst of what lies there."""
+        t = self.tintor
+        scale = float(self.ENVIRONMENT.get("QT_SCALE_FACTOR", "1"))
+        # The window in the top left corner, its verdicts far from the pieces.
+        desktop.xdotool("windowmove", "--sync", t.window_id, 0, 0)
+        left, top, width, height = 1150, 850, 440, 140
+        previous = None
+        for case in ("Bootstrap 5.3.9/buttons", "Bootstrap 5.3.9/navbar",
+                     "Bulma 1.0.4/gradient across", "Bootstrap 5.3.9/photo grain"):
+            with self.subTest(case=case):
+                texts = textpages.texts_of(case, scale)
+                shot = textpages.path_of(texts[0]["piece"])
+                truth = textpages.truth(case, scale, width, height)
+                picture = Picture(left, top, shot, width, height)
+                try:
+                    shown = colorchart.cropped(shot, width, height).size
+                    desktop.xdotool("mousemove", left + 1, top + 1)
+                    t.keys("ctrl+shift+p")
+                    picture.expect("grabbed", f"{case}: the pointer grabbed")
+                    desktop.xdotool("mousedown", "1", "mousemove", left + shown[0] - 2,
+                                    top + shown[1] - 2, "mouseup", "1")
+                    picture.expect("released", f"{case}: the pointer let go")
+                    pair = f"Text {code(truth['text'])} on background "
+
+                    def verdict():
+                        name = t.find("Preview").description
+                        return name != previous and any(
+                            line.startswith(pair) for line in name.split("\n")) and name
+
+                    previous = wait_for(verdict, f"{case}: {code(truth['text'])} taken")
+                    lines = t.find(previous, "tool tip").name.split("\n")
+                    taken = next(line for line in lines if line.startswith(pair))
+                    background = colorchart.rgb_of(taken[len(pair) + 1:])
+                    if truth["plain"]:
+                        self.assertEqual(background, truth["background"], case)
+                    else:
+                        self.assertEqual(
+                            textpages.outcome(textpages.hundredths(truth["text"], background),
+                                              truth["large"]), truth["outcome"], taken)
+                    level = re.search(r"(fails AA|passes AA, not AAA|passes AA and AAA)\.$",
+                                      lines[0])
+                    if level:
+                        self.assertLessEqual(
+                            ["fails AA", "passes AA, not AAA",
+                             "passes AA and AAA"].index(level.group(1)), truth["outcome"],
+                            lines[0])
+                finally:
+                    picture.close()
 
     def assert_verdict_stays_clear_of_the_codes(self, tip, *codes):
         """The verdict after a take stays, untouched, for five seconds and more, and leaves the two
