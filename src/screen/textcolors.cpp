@@ -959,9 +959,19 @@ TextReading ReadTextIn(const QImage &area)
                 reached.emplace_back(j, color);
             }
     };
-    for (int i = 0; i < count; ++i)
-        if (onSurface(i) && frames(b.region[i]))
-            reach(i, codes[i]);
+    for (int i = 0; i < count; ++i) {
+        if (onSurface(i))
+            continue;
+        const int x = i % width, y = i / width;
+        for (const int j : {x > 0 ? i - 1 : -1, x + 1 < width ? i + 1 : -1, y > 0 ? i - width : -1,
+                            y + 1 < height ? i + width : -1})
+            if (j >= 0 && onSurface(j) && frames(b.region[j]) &&
+                channelGap(codes[i], codes[j]) <= Alike) {
+                b.page[i] = 1;
+                reached.emplace_back(i, codes[j]);
+                break;
+            }
+    }
     while (!reached.empty()) {
         const auto [i, color] = reached.back();
         reached.pop_back();
