@@ -772,12 +772,13 @@ TextReading ReadTextIn(const QImage &area)
                 width, height, [&](int i) { return !onSurface(i); }, true, spans, spanParent,
                 &rowSpans);
     };
+    // A core lies off the surfaces, so within a run; none is -1.
     const auto clusterOf = [&](int i) {
         const int x = i % width, y = i / width;
-        const auto at =
-            std::upper_bound(spans.begin() + rowSpans[y], spans.begin() + rowSpans[y + 1], x,
-                             [](int value, const Run &run) { return value < run.end; });
-        return findRoot(spanParent, int(at - spans.begin()));
+        const auto last = spans.begin() + rowSpans[y + 1];
+        const auto at = std::upper_bound(spans.begin() + rowSpans[y], last, x,
+                                         [](int value, const Run &run) { return value < run.end; });
+        return at == last || at->start > x ? -1 : findRoot(spanParent, int(at - spans.begin()));
     };
     // Which clusters hold a text's cores, for the few texts asked about.
     constexpr std::size_t MostAsked = 16;
@@ -791,7 +792,8 @@ TextReading ReadTextIn(const QImage &area)
         cluster();
         std::vector<bool> clusters(spans.size());
         for (std::size_t k = text.coresFrom; k < text.coresTo; ++k)
-            clusters[clusterOf(int(b.keys[k] & 0xFFFF'FFFF))] = true;
+            if (const int at = clusterOf(int(b.keys[k] & 0xFFFF'FFFF)); at >= 0)
+                clusters[at] = true;
         holding.emplace_back(text.code, std::move(clusters));
         return &holding.back().second;
     };
@@ -829,7 +831,8 @@ TextReading ReadTextIn(const QImage &area)
             return false;
         std::size_t shared = 0;
         for (std::size_t k = lighter.coresFrom; k < lighter.coresTo; ++k)
-            shared += (*clusters)[clusterOf(int(b.keys[k] & 0xFFFF'FFFF))];
+            if (const int at = clusterOf(int(b.keys[k] & 0xFFFF'FFFF)); at >= 0)
+                shared += (*clusters)[at];
         return shared * 10 < lighter.coresTo - lighter.coresFrom;
     };
     std::vector<Candidate> texts;
