@@ -66,9 +66,10 @@ struct TextReading
 // five pixels across somewhere. A text's color is one whose pixels are the cores of strokes: an
 // anti-aliased edge blends text and background channel by channel, so no pixel of a stroke lies
 // farther from the surface next to it than the text's own color. Colors that lie between a
-// farther one and their surface are its edges, not texts of their own. Where two surfaces meet,
-// the thinner is a text's stroke, as a bold heading's, unless a text lies on it. Each text is
-// judged against what lies within two device pixels of its strokes: a blend there stands for the
+// farther one and their surface, in its glyphs, are its edges, not texts of their own. Where two
+// surfaces meet, the thinner is a text's stroke, as a bold heading's, unless a text lies on it, as
+// on a button; the page that a drag takes in around a box is a surface, never a stroke. Each text
+// is judged against what lies within two device pixels of its strokes: a blend there stands for the
 // surface it hides, and over a photo's grain each pixel is taken as it is, so that a blend can only
 // read as less contrast. The image's device pixel ratio gives the sizes in CSS pixels.
 TextReading ReadTextIn(const QImage &area);
