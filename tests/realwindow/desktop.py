@@ -8,11 +8,13 @@ by its own id, whatever happens to the test that started it.
 
 import ctypes
 import os
+import queue
 import re
 import shutil
 import signal
 import subprocess
 import tempfile
+import threading
 import time
 
 WAIT_SECONDS = 10
@@ -78,6 +80,37 @@ def end_process(process, group=False):
         else:
             process.kill()
         process.wait(timeout=5)
+
+
+class Teller:
+    """A program of the tests' own on the desktop that tells what happens, a line at a time, such
+    as a chart that tells when the pointer over it is grabbed."""
+
+    def __init__(self, env, arguments, stdin=False):
+        self.process = subprocess.Popen(
+            arguments, env=env, stdin=subprocess.PIPE if stdin else None, stdout=subprocess.PIPE,
+            text=True, start_new_session=True)
+        self.lines = queue.Queue()
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.process.stdout:
+            self.lines.put(line.strip())
+
+    def expect(self, *lines, what):
+        for line in lines:
+            try:
+                got = self.lines.get(timeout=10)
+            except queue.Empty:
+                raise AssertionError(f"waiting for {what}") from None
+            if got != line:
+                raise AssertionError(f"{what}: it told {got!r}, not {line!r}")
+
+    def close(self):
+        if self.process.stdin:
+            self.process.stdin.close()
+        end_process(self.process)
+        self.process.stdout.close()
 
 
 def start_xvfb(width=1024, height=768):

@@ -4,18 +4,16 @@ Wayland desktop. Driven by real X input, read as a screen reader reads the windo
 
 import json
 import os
-import queue
 import re
 import subprocess
 import tempfile
-import threading
 import time
 import unittest
 
 import colorchart
 import textchart
 import textpages
-from desktop import Desktop, Program, end_process, wait_for
+from desktop import Desktop, Program, Teller, end_process, wait_for
 
 EXECUTABLE = os.environ.get("TINTOR_EXECUTABLE", "build/src/Tintor")
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -56,38 +54,19 @@ def code(rgb):
     return "#%02X%02X%02X" % tuple(rgb)
 
 
-class Picture:
+class Picture(Teller):
     """A picture shown on the screen by colorchart.py, telling when the pointer over it is grabbed
     and let go."""
 
     def __init__(self, left, top, path, width, height):
-        self.process = subprocess.Popen(
-            ["/usr/bin/python3", os.path.join(HERE, "colorchart.py"), "image", str(left), str(top),
-             path, str(width), str(height)],
-            env=desktop.env, stdout=subprocess.PIPE, text=True, start_new_session=True)
-        self.lines = queue.Queue()
-        threading.Thread(target=self._read, daemon=True).start()
+        super().__init__(desktop.env, ["/usr/bin/python3", os.path.join(HERE, "colorchart.py"),
+                                       "image", str(left), str(top), path, str(width),
+                                       str(height)])
         try:
-            self.expect("shown", path)
+            self.expect("shown", what=path)
         except AssertionError:
             self.close()
             raise
-
-    def _read(self):
-        for line in self.process.stdout:
-            self.lines.put(line.strip())
-
-    def expect(self, line, what):
-        try:
-            got = self.lines.get(timeout=10)
-        except queue.Empty:
-            raise AssertionError(f"waiting for {what}") from None
-        if got != line:
-            raise AssertionError(f"{what}: the picture told {got!r}, not {line!r}")
-
-    def close(self):
-        end_process(self.process)
-        self.process.stdout.close()
 
 
 class Picking:
@@ -403,10 +382,10 @@ class PickingOnX11(Picking):
                     shown = colorchart.cropped(shot, width, height).size
                     desktop.xdotool("mousemove", left + 1, top + 1)
                     t.keys("ctrl+shift+p")
-                    picture.expect("grabbed", f"{case}: the pointer grabbed")
+                    picture.expect("grabbed", what=f"{case}: the pointer grabbed")
                     desktop.xdotool("mousedown", "1", "mousemove", left + shown[0] - 2,
                                     top + shown[1] - 2, "mouseup", "1")
-                    picture.expect("released", f"{case}: the pointer let go")
+                    picture.expect("released", what=f"{case}: the pointer let go")
                     pair = f"Text {code(truth['text'])} on background "
 
                     def verdict():

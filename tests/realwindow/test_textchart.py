@@ -8,15 +8,12 @@ the check misses, a table says by how much."""
 import collections
 import math
 import os
-import queue
 import re
-import subprocess
 import sys
-import threading
 import unittest
 
 import textchart
-from desktop import Desktop, Program, end_process, wait_for
+from desktop import Desktop, Program, Teller, wait_for
 
 EXECUTABLE = os.environ.get("TINTOR_EXECUTABLE", "build/src/Tintor")
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -85,39 +82,17 @@ def table(rows):
     return "\n".join(lines)
 
 
-class Chart:
+class Chart(Teller):
     """The chart's program, told which page to show, telling when the pointer is grabbed."""
 
     def __init__(self, scale, box):
-        self.process = subprocess.Popen(
-            ["/usr/bin/python3", os.path.join(HERE, "textchart.py"), str(scale), *map(str, box)],
-            env=desktop.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
-            start_new_session=True)
-        self.lines = queue.Queue()
-        threading.Thread(target=self._read, daemon=True).start()
-
-    def _read(self):
-        for line in self.process.stdout:
-            self.lines.put(line.strip())
-
-    def expect(self, *lines, what):
-        for line in lines:
-            try:
-                got = self.lines.get(timeout=10)
-            except queue.Empty:
-                raise AssertionError(f"waiting for {what}") from None
-            if got != line:
-                raise AssertionError(f"{what}: the chart told {got!r}, not {line!r}")
+        super().__init__(desktop.env, ["/usr/bin/python3", os.path.join(HERE, "textchart.py"),
+                                       str(scale), *map(str, box)], stdin=True)
 
     def show(self, number):
         self.process.stdin.write(f"{number}\n")
         self.process.stdin.flush()
         self.expect(f"shown {number}", what=f"page {number} of the chart")
-
-    def close(self):
-        self.process.stdin.close()
-        end_process(self.process)
-        self.process.stdout.close()
 
 
 class TextChart:
