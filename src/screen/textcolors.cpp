@@ -226,6 +226,14 @@ void blur(const std::vector<QRgb> &codes, int width, int height, std::vector<QRg
         }
 }
 
+// The pixels beside one along its sides, -1 past the piece's edge.
+std::array<int, 4> sidesOf(int i, int width, int height)
+{
+    const int x = i % width, y = i / width;
+    return {x > 0 ? i - 1 : -1, x + 1 < width ? i + 1 : -1, y > 0 ? i - width : -1,
+            y + 1 < height ? i + width : -1};
+}
+
 struct Run
 {
     int start, end, row;
@@ -783,6 +791,7 @@ TextReading ReadTextIn(const QImage &area)
     // Which clusters hold a text's cores, for the few texts asked about.
     constexpr std::size_t MostAsked = 16;
     std::vector<std::pair<QRgb, std::vector<bool>>> holding;
+    holding.reserve(MostAsked);
     const auto clustersHolding = [&](const Candidate &text) -> const std::vector<bool> * {
         for (const auto &[asked, clusters] : holding)
             if (asked == text.code)
@@ -799,8 +808,13 @@ TextReading ReadTextIn(const QImage &area)
     };
     // A lighter text of its own, a link beside a white one or a paragraph around a mark, lies in
     // glyphs that hold no core of the darker text; an edge lies in the glyphs of its text.
-    // The edge of a thick stroke lies right next to it.
-    const auto besideThick = [&](const Candidate &lighter, const Candidate &darker) {
+    // The edge of a thick stroke lies right next to it. Which candidate each region is a thick
+    // stroke of is looked up in one step.
+    std::vector<int> thickStrokeOf(regions.size(), -1);
+    for (std::size_t c = 0; c < candidates.size(); ++c)
+        for (const int region : candidates[c].strokes)
+            thickStrokeOf[region] = int(c);
+    const auto besideThick = [&](const Candidate &lighter, std::size_t thick) {
         const std::size_t cores = lighter.coresTo - lighter.coresFrom;
         const std::size_t step = std::max<std::size_t>(1, cores / 64);
         std::size_t tried = 0, beside = 0;
@@ -811,19 +825,19 @@ TextReading ReadTextIn(const QImage &area)
                 for (int nx = std::max(x - 2, 0); nx <= std::min(x + 2, width - 1) && !found;
                      ++nx) {
                     const int region = b.region[ny * width + nx];
-                    found = region >= 0 && std::find(darker.strokes.begin(), darker.strokes.end(),
-                                                     region) != darker.strokes.end();
+                    found = region >= 0 && thickStrokeOf[region] == int(thick);
                 }
             ++tried;
             beside += found;
         }
         return beside * 10 >= tried;
     };
-    const auto apart = [&](const Candidate &lighter, const Candidate &darker) {
+    const auto apart = [&](const Candidate &lighter, std::size_t d) {
+        const Candidate &darker = candidates[d];
         if (lighter.coresTo == lighter.coresFrom)
             return false;
         if (darker.thick)
-            return !besideThick(lighter, darker);
+            return !besideThick(lighter, d);
         if (darker.coresTo == darker.coresFrom)
             return false;
         const std::vector<bool> *clusters = clustersHolding(darker);
@@ -838,13 +852,12 @@ TextReading ReadTextIn(const QImage &area)
     std::vector<Candidate> texts;
     for (const Candidate &candidate : candidates) {
         const int own = squaredDistance(candidate.code, candidate.surface);
-        const bool edge = !candidate.thick &&
-                          std::any_of(candidates.begin(), candidates.end(), [&](const auto &t) {
-                              return t.code != candidate.code &&
-                                     squaredDistance(t.code, candidate.surface) > own &&
-                                     between(candidate.code, t.code, candidate.surface, 2) &&
-                                     !apart(candidate, t);
-                          });
+        bool edge = false;
+        for (std::size_t d = 0; d < candidates.size() && !candidate.thick && !edge; ++d) {
+            const Candidate &t = candidates[d];
+            edge = t.code != candidate.code && squaredDistance(t.code, candidate.surface) > own &&
+                   between(candidate.code, t.code, candidate.surface, 2) && !apart(candidate, d);
+        }
         const auto same = std::find_if(texts.begin(), texts.end(),
                                        [&](const auto &t) { return t.code == candidate.code; });
         if (same != texts.end()) {
@@ -862,14 +875,23 @@ TextReading ReadTextIn(const QImage &area)
     // Two colors each on the other: a text on a box of the page's color, or a thick stroke and
     // the counters it holds. A box holds many pieces of text, a letter two counters at most; where
     // the pieces do not tell, the strokes outnumber the counters.
-    const auto lies = [](const Candidate &a, const Candidate &c) {
-        const auto on = [&](int region) {
-            return std::find(c.strokes.begin(), c.strokes.end(), region) != c.strokes.end();
-        };
-        return on(a.lyingOn) || std::any_of(a.lyingOnEach.begin(), a.lyingOnEach.end(), on);
+    // Which text each region is a stroke of, looked up in one step however many regions there are.
+    std::vector<int> strokeOf(regions.size(), -1);
+    for (std::size_t t = 0; t < texts.size(); ++t) {
+        for (const int region : texts[t].strokes)
+            strokeOf[region] = int(t);
+        std::vector<int> &each = texts[t].lyingOnEach;
+        std::sort(each.begin(), each.end());
+        each.erase(std::unique(each.begin(), each.end()), each.end());
+    }
+    const auto lies = [&](std::size_t a, std::size_t c) {
+        const auto on = [&](int region) { return region >= 0 && strokeOf[region] == int(c); };
+        return on(texts[a].lyingOn) ||
+               std::any_of(texts[a].lyingOnEach.begin(), texts[a].lyingOnEach.end(), on);
     };
-    const auto mutual = [&](const Candidate &a, const Candidate &c) {
-        return (channelGap(a.surface, c.code) <= Alike && channelGap(c.surface, a.code) <= Alike) ||
+    const auto mutual = [&](std::size_t a, std::size_t c) {
+        return (channelGap(texts[a].surface, texts[c].code) <= Alike &&
+                channelGap(texts[c].surface, texts[a].code) <= Alike) ||
                lies(a, c) || lies(c, a);
     };
     const auto wins = [](const Candidate &a, const Candidate &c) {
@@ -879,23 +901,24 @@ TextReading ReadTextIn(const QImage &area)
     };
     // A box holds more pieces of text than it has regions, twice as many at least: a letter holds
     // two counters at most.
-    const auto holds = [&](const Candidate &box, const Candidate &text) {
-        return box.thick && lies(text, box) && std::size_t(text.pieces) >= 2 * box.strokes.size();
+    const auto holds = [&](std::size_t box, std::size_t text) {
+        return texts[box].thick && lies(text, box) &&
+               std::size_t(texts[text].pieces) >= 2 * texts[box].strokes.size();
     };
     std::vector<bool> dropped(texts.size());
     for (std::size_t i = 0; i < texts.size(); ++i)
         for (std::size_t j = i + 1; j < texts.size(); ++j) {
-            if (dropped[i] || dropped[j] || !mutual(texts[i], texts[j]))
+            if (dropped[i] || dropped[j] || !mutual(i, j))
                 continue;
-            if (holds(texts[i], texts[j]) != holds(texts[j], texts[i]))
-                dropped[holds(texts[i], texts[j]) ? i : j] = true;
+            if (holds(i, j) != holds(j, i))
+                dropped[holds(i, j) ? i : j] = true;
             else
                 dropped[wins(texts[i], texts[j]) ? j : i] = true;
         }
     // A surface that a text lies on is no text itself.
     for (std::size_t i = 0; i < texts.size(); ++i)
         for (std::size_t j = 0; j < texts.size(); ++j)
-            if (i != j && !dropped[j] && lies(texts[j], texts[i]))
+            if (i != j && !dropped[j] && lies(j, i))
                 dropped[i] = true;
     {
         std::vector<Candidate> kept;
@@ -942,9 +965,7 @@ TextReading ReadTextIn(const QImage &area)
     // its edge. Over grain, what lies around a thick stroke is mostly the stroke itself, so every
     // pixel of a text's color is the text's.
     const auto edgeOfItsSurface = [&](int i) {
-        const int x = i % width, y = i / width;
-        for (const int j : {x > 0 ? i - 1 : -1, x + 1 < width ? i + 1 : -1, y > 0 ? i - width : -1,
-                            y + 1 < height ? i + width : -1})
+        for (const int j : sidesOf(i, width, height))
             if (j >= 0 && onSurface(j) && channelGap(codes[j], codes[i]) <= Alike)
                 return true;
         return false;
@@ -954,9 +975,7 @@ TextReading ReadTextIn(const QImage &area)
     b.page.assign(count, 0);
     std::vector<std::pair<int, QRgb>> reached;
     const auto reach = [&](int i, QRgb color) {
-        const int x = i % width, y = i / width;
-        for (const int j : {x > 0 ? i - 1 : -1, x + 1 < width ? i + 1 : -1, y > 0 ? i - width : -1,
-                            y + 1 < height ? i + width : -1})
+        for (const int j : sidesOf(i, width, height))
             if (j >= 0 && !b.page[j] && !onSurface(j) && channelGap(codes[j], color) <= Alike) {
                 b.page[j] = 1;
                 reached.emplace_back(j, color);
@@ -965,9 +984,7 @@ TextReading ReadTextIn(const QImage &area)
     for (int i = 0; i < count; ++i) {
         if (onSurface(i))
             continue;
-        const int x = i % width, y = i / width;
-        for (const int j : {x > 0 ? i - 1 : -1, x + 1 < width ? i + 1 : -1, y > 0 ? i - width : -1,
-                            y + 1 < height ? i + width : -1})
+        for (const int j : sidesOf(i, width, height))
             if (j >= 0 && onSurface(j) && frames(b.region[j]) &&
                 channelGap(codes[i], codes[j]) <= Alike) {
                 b.page[i] = 1;
@@ -1065,6 +1082,18 @@ TextReading ReadTextIn(const QImage &area)
     for (int i = 0; i < count; ++i)
         b.depth[i] = b.inkOf[i] >= 0 ? 0 : Far;
     spread(width, height, b.depth, b.nearestText);
+    // Over grain, a speck between a text's color and the mean around it is a blend of the text
+    // only where it touches a pixel of the text's own.
+    const auto touches = [&](int i, int t) {
+        const int x = i % width, y = i / width;
+        for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, height - 1); ++ny)
+            for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, width - 1); ++nx) {
+                const int j = ny * width + nx;
+                if (b.depth[j] == 0 && b.nearestText[j] == t)
+                    return true;
+            }
+        return false;
+    };
     for (int i = 0; i < count; ++i) {
         if (b.inkOf[i] >= 0 || onSurface(i) || b.page[i])
             continue;
@@ -1082,21 +1111,9 @@ TextReading ReadTextIn(const QImage &area)
                 continue;
             }
         }
-        // Over grain, a speck between a text's color and the mean around it is a blend of the text
-        // only where it touches a pixel of the text's own.
-        const auto touches = [&](int t) {
-            const int x = i % width, y = i / width;
-            for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, height - 1); ++ny)
-                for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, width - 1); ++nx) {
-                    const int j = ny * width + nx;
-                    if (b.depth[j] == 0 && b.nearestText[j] == t)
-                        return true;
-                }
-            return false;
-        };
         double most = 0.5;
         for (const int t : leaders)
-            if (between(code, texts[t].code, back, 2) && (!grain || touches(t))) {
+            if (between(code, texts[t].code, back, 2) && (!grain || touches(i, t))) {
                 const double coverage = coverageOf(code, texts[t].code, back);
                 if (coverage >= most) {
                     most = coverage;
