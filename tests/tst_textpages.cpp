@@ -96,10 +96,11 @@ QImage load(const QString &name, qreal scale, Drag drag = Drag::Whole)
 struct Behind
 {
     RGBComponents worst, most;
+    // All that lies there is of one color.
     bool plain = true;
-    qsizetype edge = 0;
-    // Strokes reach the picture's right or bottom edge.
+    // Strokes reach the picture's right or bottom edge, and how many pixels they cover.
     bool cut = false;
+    qsizetype strokes = 0;
 };
 
 std::optional<Behind> behindStrokes(const QImage &alone, const QImage &behind,
@@ -107,7 +108,8 @@ std::optional<Behind> behindStrokes(const QImage &alone, const QImage &behind,
 {
     const int width = alone.width(), height = alone.height();
     std::vector<char> stroke(std::size_t(width) * height);
-    bool any = false, cut = false;
+    bool cut = false;
+    qsizetype strokes = 0;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const RGBComponents a = channelsAt(alone, x, y), b = channelsAt(behind, x, y);
@@ -118,14 +120,16 @@ std::optional<Behind> behindStrokes(const QImage &alone, const QImage &behind,
             }
             const bool covered = a != b && whole > 0 && along >= 0.5 * whole;
             stroke[std::size_t(y) * width + x] = covered;
-            any |= covered;
+            strokes += covered;
             cut |= covered && (x == width - 1 || y == height - 1);
         }
-    if (!any)
+    if (strokes == 0)
         return std::nullopt;
     Behind found;
     found.cut = cut;
+    found.strokes = strokes;
     int least = 2101, most = 0;
+    std::optional<RGBComponents> first;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             if (stroke[std::size_t(y) * width + x])
@@ -140,8 +144,9 @@ std::optional<Behind> behindStrokes(const QImage &alone, const QImage &behind,
             if (!near)
                 continue;
             const RGBComponents seen = channelsAt(behind, x, y);
-            if (found.edge > 0 && seen != found.worst && seen != found.most)
-                found.plain = false;
+            if (!first)
+                first = seen;
+            found.plain = found.plain && seen == *first;
             const int ratio = ContrastHundredths(text, seen);
             if (ratio < least) {
                 least = ratio;
@@ -151,9 +156,7 @@ std::optional<Behind> behindStrokes(const QImage &alone, const QImage &behind,
                 most = ratio;
                 found.most = seen;
             }
-            ++found.edge;
         }
-    found.plain = found.plain && found.worst == found.most;
     return found;
 }
 
@@ -258,9 +261,11 @@ void tst_textpages::piecesOfRealPages()
     for (const DrawnText &text : piece.texts) {
         const std::optional<Behind> next =
             behindStrokes(load(text.alone, piece.scale, drag), behind, text.color);
-        // A drag over the top left may leave a text out, or cut it: a glyph or two of a text,
-        // and a piece of its box, need not be read.
-        if (drag == Drag::TopLeft && (!next || next->cut))
+        // A drag over the top left may leave a text out, or cut it to a glyph or two, which
+        // need not be read: less than three glyphs' strokes, each about a tenth of a square em.
+        const double em = text.cssPixels * piece.scale;
+        if (drag == Drag::TopLeft &&
+            (!next || (next->cut && double(next->strokes) < 0.3 * em * em)))
             continue;
         QVERIFY2(next, qPrintable(text.alone + u" shows no stroke"_s));
         const auto same = std::find_if(truths.begin(), truths.end(),
@@ -271,11 +276,11 @@ void tst_textpages::piecesOfRealPages()
         }
         Behind &b = same->behind;
         b.plain = b.plain && next->plain && b.worst == next->worst;
+        b.cut = b.cut || next->cut;
         if (ContrastHundredths(text.color, next->worst) < ContrastHundredths(text.color, b.worst))
             b.worst = next->worst;
         if (ContrastHundredths(text.color, next->most) > ContrastHundredths(text.color, b.most))
             b.most = next->most;
-        b.edge += next->edge;
         same->cssPixels = std::min(same->cssPixels, text.cssPixels);
         same->weight = std::min(same->weight, text.weight);
     }
@@ -321,8 +326,8 @@ void tst_textpages::piecesOfRealPages()
                                      large) != outcome(hundredths, large))
             faults << code(text.color) + u" is judged on "_s + code(found->pair.background) +
                           u", and its worst is "_s + code(truth->worst);
-        // Letters cut by the drag's edge read smaller than they are.
-        if (found->size && drag != Drag::TopLeft && clearlySized(text.cssPixels, text.weight) &&
+        // Letters that the drag's edge cuts read smaller than they are.
+        if (found->size && !truth->cut && clearlySized(text.cssPixels, text.weight) &&
             isLarge(found->size->cssPixels, found->size->bold) != large)
             faults << code(text.color) + (large ? u" is large text, read as normal"_s
                                                 : u" is normal text, read as large"_s);

@@ -53,10 +53,12 @@ def outcome(ratio, is_large):
     return (ratio >= (300 if is_large else 450)) + (ratio >= (450 if is_large else 700))
 
 
-def worst_behind(alone, behind, text):
+def worst_behind(alone, behind, text, em):
     """The color within two device pixels of the strokes that contrasts least with the text, and
-    whether all that lies there is of one color. A stroke is a pixel the text covers at least
-    half."""
+    whether all that lies there is of one color; None where no stroke shows, or where the
+    picture's right or bottom edge cuts the text to a glyph or two, which a drag need not read:
+    less than three glyphs' strokes, each about a tenth of a square em. A stroke is a pixel the
+    text covers at least half."""
     width, height = alone.size
     a, b = alone.load(), behind.load()
     strokes = set()
@@ -69,6 +71,9 @@ def worst_behind(alone, behind, text):
             whole = sum((text[c] - under[c]) ** 2 for c in range(3))
             if whole and along >= whole / 2:
                 strokes.add((x, y))
+    cut = any(x == width - 1 or y == height - 1 for x, y in strokes)
+    if not strokes or (cut and len(strokes) < 0.3 * em * em):
+        return None
     colors = set()
     for x, y in strokes:
         for dy in range(-2, 3):
@@ -91,7 +96,7 @@ def truth(case, scale, width, height):
     behind = colorchart.cropped(path_of(texts[0]["behind"]), width, height)
     for text in texts:
         found = worst_behind(colorchart.cropped(path_of(text["alone"]), width, height), behind,
-                             text["color"])
+                             text["color"], text["size"] * scale)
         if not found:
             continue
         worst, plain = found
