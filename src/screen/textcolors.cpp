@@ -84,6 +84,11 @@ std::size_t hashOf(QRgb code)
     return (code * 2654435761u) >> 20;
 }
 
+struct Run
+{
+    int start, end, row;
+};
+
 // The buffers of a reading, kept for the next one: a pointer moving over the screen reads again
 // and again.
 struct Buffers
@@ -95,9 +100,10 @@ struct Buffers
     std::vector<float> coverage, across, down;
     std::vector<QRgb> blurred;
     std::vector<std::uint64_t> sums;
-    std::vector<std::uint8_t> marked, page;
+    std::vector<std::uint8_t> marked, page, onSurface;
     std::vector<int> under;
     std::vector<std::uint64_t> keys, sorted;
+    std::vector<Run> offSurface;
 };
 
 Buffers &buffers()
@@ -122,49 +128,97 @@ void unite(std::vector<int> &parent, int a, int b)
         parent[std::max(a, b)] = std::min(a, b);
 }
 
+// One row of a chamfer pass: first the steps from the row passed before, which run across the row
+// at once, then the step along the row from the side the pass comes from. A pixel keeps its own
+// distance, then the one straight across, then the corners, then the one along the row, whichever
+// is first to be shorter, as a pass that takes each pixel's four steps in turn would.
+template <bool carry, int along>
+void spreadRow(int width, int *row, int *rowCarried, const int *passed, const int *passedCarried,
+               int *own)
+{
+    // At either end of the row, where one corner lies past the edge.
+    const auto atEnd = [&](int x, int first, int second) {
+        int best = row[x], from = carry ? rowCarried[x] : 0;
+        const auto step = [&](int j, int cost) {
+            const int reached = passed[j] + cost;
+            const bool shorter = reached < best;
+            best = shorter ? reached : best;
+            if constexpr (carry)
+                from = shorter ? passedCarried[j] : from;
+        };
+        step(x, Straight);
+        if (first >= 0 && first < width)
+            step(first, Corner);
+        if (second >= 0 && second < width)
+            step(second, Corner);
+        own[x] = row[x];
+        row[x] = best;
+        if constexpr (carry)
+            rowCarried[x] = from;
+    };
+    if (passed) {
+        atEnd(0, -along, along);
+        // All loads first, so that the loop runs on several pixels at once.
+        for (int x = 1; x + 1 < width; ++x) {
+            const int kept = row[x], straight = passed[x] + Straight,
+                      firstCorner = passed[x - along] + Corner,
+                      secondCorner = passed[x + along] + Corner;
+            int best = kept;
+            if constexpr (carry) {
+                const int fromOwn = rowCarried[x], fromStraight = passedCarried[x],
+                          fromFirst = passedCarried[x - along],
+                          fromSecond = passedCarried[x + along];
+                int from = fromOwn;
+                from = straight < best ? fromStraight : from;
+                best = straight < best ? straight : best;
+                from = firstCorner < best ? fromFirst : from;
+                best = firstCorner < best ? firstCorner : best;
+                from = secondCorner < best ? fromSecond : from;
+                best = secondCorner < best ? secondCorner : best;
+                rowCarried[x] = from;
+            } else {
+                best = std::min({best, straight, firstCorner, secondCorner});
+            }
+            own[x] = kept;
+            row[x] = best;
+        }
+        if (width > 1)
+            atEnd(width - 1, width - 1 - along, width - 1 + along);
+    } else {
+        std::copy(row, row + width, own);
+    }
+    // The distance just reached stays at hand for the next pixel.
+    int previous = row[along > 0 ? 0 : width - 1];
+    for (int k = 1; k < width; ++k) {
+        const int x = along > 0 ? k : width - 1 - k;
+        const int reached = previous + Straight;
+        previous = row[x];
+        if (reached <= previous && reached < own[x]) {
+            previous = row[x] = reached;
+            if constexpr (carry)
+                rowCarried[x] = rowCarried[x - along];
+        }
+    }
+}
+
 // The distance from each pixel to the nearest source, those whose distance is 0, and what the
 // source carries: two passes of a chamfer distance.
 template <bool carry>
 void spreadFrom(int width, int height, int *distance, int *carried)
 {
-    const auto step = [&](int to, int from, int cost) {
-        if (distance[from] + cost < distance[to]) {
-            distance[to] = distance[from] + cost;
-            if constexpr (carry)
-                carried[to] = carried[from];
-        }
+    thread_local std::vector<int> own;
+    own.resize(std::size_t(width));
+    const auto carriedAt = [&](int y) {
+        return carry ? carried + std::ptrdiff_t(y) * width : nullptr;
     };
-    // A source stays where it is: most pixels of a page are surface, most of a word's are not.
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const int i = y * width + x;
-            if (distance[i] == 0)
-                continue;
-            if (x > 0)
-                step(i, i - 1, Straight);
-            if (y > 0) {
-                step(i, i - width, Straight);
-                if (x > 0)
-                    step(i, i - width - 1, Corner);
-                if (x + 1 < width)
-                    step(i, i - width + 1, Corner);
-            }
-        }
+        spreadRow<carry, 1>(width, distance + std::ptrdiff_t(y) * width, carriedAt(y),
+                            y > 0 ? distance + std::ptrdiff_t(y - 1) * width : nullptr,
+                            y > 0 ? carriedAt(y - 1) : nullptr, own.data());
     for (int y = height - 1; y >= 0; --y)
-        for (int x = width - 1; x >= 0; --x) {
-            const int i = y * width + x;
-            if (distance[i] == 0)
-                continue;
-            if (x + 1 < width)
-                step(i, i + 1, Straight);
-            if (y + 1 < height) {
-                step(i, i + width, Straight);
-                if (x + 1 < width)
-                    step(i, i + width + 1, Corner);
-                if (x > 0)
-                    step(i, i + width - 1, Corner);
-            }
-        }
+        spreadRow<carry, -1>(width, distance + std::ptrdiff_t(y) * width, carriedAt(y),
+                             y + 1 < height ? distance + std::ptrdiff_t(y + 1) * width : nullptr,
+                             y + 1 < height ? carriedAt(y + 1) : nullptr, own.data());
 }
 
 void spread(int width, int height, std::vector<int> &distance, std::vector<int> &carried)
@@ -227,17 +281,17 @@ void blur(const std::vector<QRgb> &codes, int width, int height, std::vector<QRg
 }
 
 // The pixels beside one along its sides, -1 past the piece's edge.
-std::array<int, 4> sidesOf(int i, int width, int height)
+std::array<int, 4> sidesOf(int x, int y, int width, int height)
 {
-    const int x = i % width, y = i / width;
+    const int i = y * width + x;
     return {x > 0 ? i - 1 : -1, x + 1 < width ? i + 1 : -1, y > 0 ? i - width : -1,
             y + 1 < height ? i + width : -1};
 }
 
-struct Run
+std::array<int, 4> sidesOf(int i, int width, int height)
 {
-    int start, end, row;
-};
+    return sidesOf(i % width, i / width, width, height);
+}
 
 // The runs of the pixels that belong, row by row, joined where they touch a run of the row above:
 // along a side, or across a corner too. Where asked, where each row's runs begin.
@@ -484,7 +538,7 @@ TextReading ReadTextIn(const QImage &area)
         count >= 32 * 32;
     if (grain)
         largest = -1;
-    std::vector<bool> surface(regions.size());
+    std::vector<std::uint8_t> surface(regions.size());
     for (std::size_t r = 0; r < regions.size(); ++r)
         surface[r] = grain ? frames(int(r))
                            : regions[r].depth >= SurfaceDepth || frames(int(r)) ||
@@ -493,20 +547,38 @@ TextReading ReadTextIn(const QImage &area)
         blur(codes, width, height, b.blurred, b.sums);
 
     // The nearest surface pixel to every pixel: what lies behind it.
-    const auto onSurface = [&](int i) { return b.region[i] >= 0 && surface[b.region[i]]; };
+    const auto onSurface = [&](int i) { return b.onSurface[i] != 0; };
+    b.onSurface.resize(count);
     b.surfaceDistance.resize(count);
     b.nearestSurface.resize(count);
+    // The pixels off the surfaces, run by run, for the passes that look at those alone.
+    qsizetype offSurface = 0;
     const auto findSurfaces = [&] {
-        for (int i = 0; i < count; ++i) {
-            b.surfaceDistance[i] = onSurface(i) ? 0 : Far;
-            b.nearestSurface[i] = onSurface(i) ? i : -1;
-        }
+        b.offSurface.clear();
+        offSurface = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const int i = y * width + x;
+                const bool on = b.region[i] >= 0 && surface[b.region[i]];
+                b.onSurface[i] = on;
+                b.surfaceDistance[i] = on ? 0 : Far;
+                b.nearestSurface[i] = on ? i : -1;
+                if (on)
+                    continue;
+                ++offSurface;
+                if (x > 0 && !b.onSurface[i - 1])
+                    ++b.offSurface.back().end;
+                else
+                    b.offSurface.push_back({x, x + 1, y});
+            }
         spread(width, height, b.surfaceDistance, b.nearestSurface);
     };
+    const auto forOffSurface = [&](auto f) {
+        for (const Run &run : b.offSurface)
+            for (int x = run.start; x < run.end; ++x)
+                f(run.row * width + x, x, run.row);
+    };
     findSurfaces();
-    qsizetype offSurface = 0;
-    for (int i = 0; i < count; ++i)
-        offSurface += !onSurface(i);
     // A surface of one color is the color it shows as a whole throughout, though its pixels next
     // to a stroke may hold a blend within a few steps of it; a few pixels within a step of the
     // page's color, too thin to be a box, are the page. A surface that varies, a gradient, is its
@@ -536,32 +608,28 @@ TextReading ReadTextIn(const QImage &area)
     // Thin strokes: off the surfaces, colors whose pixels lie farther from the surface behind
     // them than any neighbour.
     b.keys.clear();
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const int i = y * width + x;
-            if (onSurface(i))
-                continue;
-            const QRgb code = codes[i], back = behind(i);
-            if (channelGap(code, back) <= Alike)
-                continue;
-            const int own = squaredDistance(code, back);
-            bool core = true;
-            for (int dy = -1; dy <= 1 && core; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int nx = x + dx, ny = y + dy;
-                    if (nx < 0 || ny < 0 || nx >= width || ny >= height)
-                        continue;
-                    const int j = ny * width + nx;
-                    // The rim of a surface of its own color, a box's edge, is no stroke.
-                    if (squaredDistance(codes[j], back) > own ||
-                        (onSurface(j) && channelGap(codes[j], code) <= Alike)) {
-                        core = false;
-                        break;
-                    }
+    forOffSurface([&](int i, int x, int y) {
+        const QRgb code = codes[i], back = behind(i);
+        if (channelGap(code, back) <= Alike)
+            return;
+        const int own = squaredDistance(code, back);
+        bool core = true;
+        for (int dy = -1; dy <= 1 && core; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx < 0 || ny < 0 || nx >= width || ny >= height)
+                    continue;
+                const int j = ny * width + nx;
+                // The rim of a surface of its own color, a box's edge, is no stroke.
+                if (squaredDistance(codes[j], back) > own ||
+                    (onSurface(j) && channelGap(codes[j], code) <= Alike)) {
+                    core = false;
+                    break;
                 }
-            if (core)
-                b.keys.push_back(std::uint64_t(code) << 32 | std::uint32_t(i));
-        }
+            }
+        if (core)
+            b.keys.push_back(std::uint64_t(code) << 32 | std::uint32_t(i));
+    });
     sortByCode(b.keys, b.sorted);
     // How many separate pieces the cores of one color make.
     b.marked.assign(count, 0);
@@ -663,16 +731,16 @@ TextReading ReadTextIn(const QImage &area)
         std::bitset<4096> maybe;
         for (const Candidate &c : candidates)
             maybe.set(hashOf(c.code));
-        for (int i = 0; i < count; ++i) {
+        forOffSurface([&](int i, int, int) {
             const QRgb code = codes[i];
-            if (!onSurface(i) && maybe[hashOf(code)]) {
+            if (maybe[hashOf(code)]) {
                 const auto at =
                     std::lower_bound(candidates.begin(), candidates.end(), code,
                                      [](const Candidate &c, QRgb value) { return c.code < value; });
                 if (at != candidates.end() && at->code == code)
                     ++pixels[at - candidates.begin()];
             }
-        }
+        });
         std::vector<Candidate> common;
         for (std::size_t c = 0; c < candidates.size(); ++c)
             if (pixels[c] >= 3 && pixels[c] * 500 >= offSurface) {
@@ -981,31 +1049,31 @@ TextReading ReadTextIn(const QImage &area)
                 reached.emplace_back(j, color);
             }
     };
-    for (int i = 0; i < count; ++i) {
-        if (onSurface(i))
-            continue;
-        for (const int j : sidesOf(i, width, height))
+    forOffSurface([&](int i, int x, int y) {
+        for (const int j : sidesOf(x, y, width, height))
             if (j >= 0 && onSurface(j) && frames(b.region[j]) &&
                 channelGap(codes[i], codes[j]) <= Alike) {
                 b.page[i] = 1;
                 reached.emplace_back(i, codes[j]);
                 break;
             }
-    }
+    });
     while (!reached.empty()) {
         const auto [i, color] = reached.back();
         reached.pop_back();
         reach(i, color);
     }
-    for (int i = 0; i < count; ++i) {
-        b.inkOf[i] =
-            onSurface(i) || b.page[i] || (!grain && channelGap(codes[i], behind(i)) <= Alike)
-                ? -1
-                : textAt(codes[i]);
-        if (b.inkOf[i] >= 0 && edgeOfItsSurface(i))
-            b.inkOf[i] = -1;
-        b.inkDistance[i] = b.inkOf[i] >= 0 ? 0 : Far;
-    }
+    std::fill(b.inkOf.begin(), b.inkOf.end(), -1);
+    std::fill(b.inkDistance.begin(), b.inkDistance.end(), Far);
+    forOffSurface([&](int i, int, int) {
+        if (b.page[i] || (!grain && channelGap(codes[i], behind(i)) <= Alike))
+            return;
+        const int t = textAt(codes[i]);
+        if (t >= 0 && !edgeOfItsSurface(i)) {
+            b.inkOf[i] = t;
+            b.inkDistance[i] = 0;
+        }
+    });
     // Colors that touch along much of their length are one text's: the colored fringes of
     // subpixel anti-aliasing, where a stroke may hold no pixel of its own color. Its color is the
     // one farthest from the surface, and every color of the group is its.
@@ -1084,8 +1152,7 @@ TextReading ReadTextIn(const QImage &area)
     spread(width, height, b.depth, b.nearestText);
     // Over grain, a speck between a text's color and the mean around it is a blend of the text
     // only where it touches a pixel of the text's own.
-    const auto touches = [&](int i, int t) {
-        const int x = i % width, y = i / width;
+    const auto touches = [&](int x, int y, int t) {
         for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, height - 1); ++ny)
             for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, width - 1); ++nx) {
                 const int j = ny * width + nx;
@@ -1094,26 +1161,26 @@ TextReading ReadTextIn(const QImage &area)
             }
         return false;
     };
-    for (int i = 0; i < count; ++i) {
-        if (b.inkOf[i] >= 0 || onSurface(i) || b.page[i])
-            continue;
+    forOffSurface([&](int i, int x, int y) {
+        if (b.inkOf[i] >= 0 || b.page[i])
+            return;
         const QRgb code = codes[i], back = behind(i);
         if (b.nearestText[i] >= 0 && !grain) {
             if (b.depth[i] > NearText &&
                 (leaders.size() > 1 || ownOfLeader[b.nearestText[i]] >= DenseText))
-                continue;
+                return;
             const QRgb text = texts[b.nearestText[i]].code;
             if (between(code, text, back, 2)) {
                 if (coverageOf(code, text, back) >= 0.5) {
                     b.inkOf[i] = b.nearestText[i];
                     b.inkDistance[i] = 0;
                 }
-                continue;
+                return;
             }
         }
         double most = 0.5;
         for (const int t : leaders)
-            if (between(code, texts[t].code, back, 2) && (!grain || touches(i, t))) {
+            if (between(code, texts[t].code, back, 2) && (!grain || touches(x, y, t))) {
                 const double coverage = coverageOf(code, texts[t].code, back);
                 if (coverage >= most) {
                     most = coverage;
@@ -1121,7 +1188,7 @@ TextReading ReadTextIn(const QImage &area)
                     b.inkDistance[i] = 0;
                 }
             }
-    }
+    });
     spread(width, height, b.inkDistance, b.inkOf);
     // The colors next to the strokes: what a blend of text and surface hides is the surface's.
     std::vector<Gathered> gathered(texts.size());
