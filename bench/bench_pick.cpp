@@ -2,11 +2,14 @@
 // pointer read from the X server, the chosen color changed, and the window repainted. The pointer
 // goes back and forth over a band of 256 colors in another window. Then the same while checking a
 // text with the button held: the piece marked so far, up to 1000 x 200 pixels of a paragraph, read
-// from the X server, its text and background found, and both colors shown. Needs an X display.
+// from the X server and handed to the reading beside the window. And how long after a move the
+// window shows the text and background found in the piece it marked, where the paragraph's text
+// changes color from one move to the next. Needs an X display.
 
 #include "application.h"
 #include "benchmark.h"
 #include "colormodel.h"
+#include "screenpicker.h"
 #include "tintor.h"
 
 #include <QApplication>
@@ -18,6 +21,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -33,6 +37,10 @@ class Band : public QWidget
 
 class Paragraph : public QWidget
 {
+public:
+    QColor text{0x39, 0x73, 0xE6};
+
+private:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
@@ -40,7 +48,7 @@ class Paragraph : public QWidget
         QFont font(QStringLiteral("Liberation Sans"));
         font.setPixelSize(16);
         painter.setFont(font);
-        painter.setPen(QColor(0x39, 0x73, 0xE6));
+        painter.setPen(text);
         painter.drawText(rect(), Qt::TextWordWrap,
                          QStringLiteral("Pack my box with five dozen liquor jugs. ").repeated(40));
     }
@@ -141,12 +149,59 @@ int main(int argc, char *argv[])
     send(QEvent::MouseButtonRelease, QPointF(paragraph.width() - 0.5, paragraph.height() - 0.5),
          Qt::NoButton);
     flushPaint();
-    report("One pointer move while checking a text, the piece read, its colors found and shown "
+    report("One pointer move while checking a text, the piece read from the screen and handed on "
            "(200 moves, up to 1000 x 200 pixels):",
            dragging, 16000);
     std::printf("  found %s on %s\n",
                 qPrintable(tintor.findChild<QLabel *>(QStringLiteral("FGHex"))->text()),
                 qPrintable(tintor.findChild<QLabel *>(QStringLiteral("BGHex"))->text()));
+
+    // From a move to the colors of its piece shown: the text turns another color before each move,
+    // so that each reading shows a new pair.
+    // The picks before, ended, go first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::keyClick(&tintor, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    const auto pickers = tintor.findChildren<ScreenPicker *>();
+    ScreenPicker *picker = pickers.size() == 1 ? pickers.front() : nullptr;
+    if (!picker) {
+        std::fprintf(stderr, "no pick under way\n");
+        return 1;
+    }
+    std::optional<TextOnBackground> shown;
+    QObject::connect(picker, &ScreenPicker::followingPair,
+                     [&](const TextOnBackground &pair) { shown = pair; });
+    send(QEvent::MouseButtonPress, QPointF(0.5, 0.5), Qt::LeftButton);
+    constexpr int readings = 50;
+    std::vector<double> showing;
+    int missed = 0;
+    for (int i = 0; i < readings; ++i) {
+        const double along = double(i % 10 + 1) / 10;
+        paragraph.text = i % 2 ? QColor(0x39, 0x73, 0xE6) : QColor(0x1A, 0x5C, 0x2E);
+        paragraph.repaint();
+        flushPaint();
+        shown.reset();
+        timer.start();
+        send(QEvent::MouseMove,
+             QPointF((paragraph.width() - 0.5) * along, (paragraph.height() - 0.5) * along),
+             Qt::LeftButton);
+        const RGBComponents wanted{paragraph.text.red(), paragraph.text.green(),
+                                   paragraph.text.blue()};
+        while ((!shown || shown->text != wanted) && timer.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        flushPaint();
+        if (shown && shown->text == wanted)
+            showing.push_back(double(timer.nsecsElapsed()) / 1000);
+        else
+            ++missed;
+    }
+    QTest::keyClick(&tintor, Qt::Key_Escape);
+    if (!showing.empty()) {
+        std::printf("From a move to its piece's text and background shown (%d moves, up to 1000 x "
+                    "200 pixels, %d never shown):\n",
+                    readings, missed);
+        std::printf("  median %8.1f us\n", median(showing));
+        std::printf("  worst  %8.1f us\n", *std::max_element(showing.begin(), showing.end()));
+    }
     QApplication::closeAllWindows();
     return 0;
 }

@@ -9,13 +9,16 @@
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
+#include <QFutureWatcher>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <algorithm>
@@ -118,6 +121,14 @@ public:
         // What lies under a still pointer can change: a window closes, a page scrolls.
         m_again.setInterval(100);
         connect(&m_again, &QTimer::timeout, this, [this] { moveTo(m_device); });
+        // One thread reads, and keeps its buffers from one reading to the next.
+        m_readers.setMaxThreadCount(1);
+        connect(&m_reading, &QFutureWatcher<FollowedPair>::finished, this, [this] {
+            const auto [corner, pair] = m_reading.result();
+            if (m_started && m_corner == corner && pair && pair != m_pair)
+                emit followingPair(*(m_pair = pair));
+            readWaiting();
+        });
     }
 
     void start() override
@@ -262,9 +273,11 @@ private:
     {
         if (m_kind == PickKind::Text) {
             m_device = device;
-            if (m_corner)
-                if (const auto pair = pairIn(area(*m_corner, device)); pair && pair != m_pair)
-                    emit followingPair(*(m_pair = pair));
+            if (m_corner) {
+                m_waiting = area(*m_corner, device);
+                if (!m_reading.isRunning())
+                    readWaiting();
+            }
             return;
         }
         const auto color = colorUnderPointer(device);
@@ -354,12 +367,22 @@ private:
         return ScreenArea(screen, device.translated(-origin));
     }
 
-    std::optional<TextOnBackground> pairIn(const QRect &device) const
+    // The piece marked so far is read beside the window, so that the pointer never waits for it:
+    // a large piece takes longer than a frame. While one reading runs, the pointer's latest piece
+    // waits for the next, and the pieces it passed on the way are never read.
+    void readWaiting()
     {
-        if (overlapsWindow(device))
-            return std::nullopt;
-        const auto image = imageOf(device);
-        return image ? FindTextOnBackground(*image) : std::nullopt;
+        if (!m_waiting || !m_started || !m_corner)
+            return;
+        const QRect piece = *std::exchange(m_waiting, std::nullopt);
+        if (overlapsWindow(piece))
+            return;
+        const auto image = imageOf(piece);
+        if (!image)
+            return;
+        m_reading.setFuture(QtConcurrent::run(&m_readers, [corner = *m_corner, image = *image] {
+            return FollowedPair{corner, FindTextOnBackground(image)};
+        }));
     }
 
     void cancel() override
@@ -466,6 +489,12 @@ private:
     PickKind m_kind;
     std::optional<QPoint> m_corner;
     std::optional<TextOnBackground> m_pair;
+    // The piece the pointer marked last, not yet read; the reading under way, and from which
+    // corner: a reading from a corner since given up is not shown.
+    std::optional<QRect> m_waiting;
+    using FollowedPair = std::pair<QPoint, std::optional<TextOnBackground>>;
+    QThreadPool m_readers;
+    QFutureWatcher<FollowedPair> m_reading;
     bool m_tracking = false;
     bool m_started = false;
     // The master pointers grabbed by the window itself.

@@ -608,25 +608,32 @@ TextReading ReadTextIn(const QImage &area)
     // Thin strokes: off the surfaces, colors whose pixels lie farther from the surface behind
     // them than any neighbour.
     b.keys.clear();
+    const std::array around{-width - 1, -width, -width + 1, -1, 1, width - 1, width, width + 1};
     forOffSurface([&](int i, int x, int y) {
         const QRgb code = codes[i], back = behind(i);
         if (channelGap(code, back) <= Alike)
             return;
         const int own = squaredDistance(code, back);
+        // The rim of a surface of its own color, a box's edge, is no stroke.
+        const auto outdone = [&](int j) {
+            return squaredDistance(codes[j], back) > own ||
+                   (onSurface(j) && channelGap(codes[j], code) <= Alike);
+        };
         bool core = true;
-        for (int dy = -1; dy <= 1 && core; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) {
-                const int nx = x + dx, ny = y + dy;
-                if (nx < 0 || ny < 0 || nx >= width || ny >= height)
-                    continue;
-                const int j = ny * width + nx;
-                // The rim of a surface of its own color, a box's edge, is no stroke.
-                if (squaredDistance(codes[j], back) > own ||
-                    (onSurface(j) && channelGap(codes[j], code) <= Alike)) {
+        if (x > 0 && y > 0 && x + 1 < width && y + 1 < height) {
+            for (const int step : around)
+                if (outdone(i + step)) {
                     core = false;
                     break;
                 }
-            }
+        } else {
+            for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, height - 1) && core; ++ny)
+                for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, width - 1); ++nx)
+                    if (outdone(ny * width + nx)) {
+                        core = false;
+                        break;
+                    }
+        }
         if (core)
             b.keys.push_back(std::uint64_t(code) << 32 | std::uint32_t(i));
     });
