@@ -515,7 +515,10 @@ TextReading ReadTextIn(const QImage &area)
     // A region along much of the piece's edge is the page a drag began and ended on, such as the
     // margin around a box, and never a stroke: a stroke cut by the edge meets it along its width.
     const qsizetype perimeter = 2 * qsizetype(width + height);
-    const auto frames = [&](int r) { return regions[r].rim * 8 >= perimeter; };
+    std::vector<std::uint8_t> framing(regions.size());
+    for (std::size_t r = 0; r < regions.size(); ++r)
+        framing[r] = regions[r].rim * 8 >= perimeter;
+    const auto frames = [&](int r) { return framing[r] != 0; };
     // The largest region is a surface however narrow, and so is every region of its color: the
     // page between letters, and within them. Where no flat region covers a tenth of the piece, as
     // over a photo's grain, the only flat regions are thick strokes, and no surface shows at all.
@@ -547,6 +550,8 @@ TextReading ReadTextIn(const QImage &area)
         blur(codes, width, height, b.blurred, b.sums);
 
     // The nearest surface pixel to every pixel: what lies behind it.
+    // Each pixel on a surface, and on one that frames the piece.
+    constexpr std::uint8_t OnSurface = 1, FramingSurface = 2;
     const auto onSurface = [&](int i) { return b.onSurface[i] != 0; };
     b.onSurface.resize(count);
     b.surfaceDistance.resize(count);
@@ -560,7 +565,7 @@ TextReading ReadTextIn(const QImage &area)
             for (int x = 0; x < width; ++x) {
                 const int i = y * width + x;
                 const bool on = b.region[i] >= 0 && surface[b.region[i]];
-                b.onSurface[i] = on;
+                b.onSurface[i] = !on ? 0 : frames(b.region[i]) ? FramingSurface : OnSurface;
                 b.surfaceDistance[i] = on ? 0 : Far;
                 b.nearestSurface[i] = on ? i : -1;
                 if (on)
@@ -1048,27 +1053,41 @@ TextReading ReadTextIn(const QImage &area)
     // The page around a box reaches into the pixels of its color that are no surface, such as a
     // sliver of it along the piece's edge: those are the page's too.
     b.page.assign(count, 0);
-    std::vector<std::pair<int, QRgb>> reached;
-    const auto reach = [&](int i, QRgb color) {
-        for (const int j : sidesOf(i, width, height))
-            if (j >= 0 && !b.page[j] && !onSurface(j) && channelGap(codes[j], color) <= Alike) {
-                b.page[j] = 1;
-                reached.emplace_back(j, color);
-            }
+    struct Reached
+    {
+        int x, y;
+        QRgb color;
     };
-    forOffSurface([&](int i, int x, int y) {
-        for (const int j : sidesOf(x, y, width, height))
-            if (j >= 0 && onSurface(j) && frames(b.region[j]) &&
-                channelGap(codes[i], codes[j]) <= Alike) {
-                b.page[i] = 1;
-                reached.emplace_back(i, codes[j]);
-                break;
-            }
-    });
+    std::vector<Reached> reached;
+    bool framed = false;
+    for (std::size_t r = 0; r < regions.size(); ++r)
+        framed = framed || (surface[r] && frames(int(r)));
+    if (framed)
+        forOffSurface([&](int i, int x, int y) {
+            for (const int j : sidesOf(x, y, width, height))
+                if (j >= 0 && b.onSurface[j] == FramingSurface &&
+                    channelGap(codes[i], codes[j]) <= Alike) {
+                    b.page[i] = 1;
+                    reached.push_back({x, y, codes[j]});
+                    break;
+                }
+        });
     while (!reached.empty()) {
-        const auto [i, color] = reached.back();
+        const Reached from = reached.back();
         reached.pop_back();
-        reach(i, color);
+        const std::array<std::pair<int, int>, 4> sides{{{from.x - 1, from.y},
+                                                        {from.x + 1, from.y},
+                                                        {from.x, from.y - 1},
+                                                        {from.x, from.y + 1}}};
+        for (const auto &[x, y] : sides) {
+            if (x < 0 || y < 0 || x >= width || y >= height)
+                continue;
+            const int j = y * width + x;
+            if (!b.page[j] && !onSurface(j) && channelGap(codes[j], from.color) <= Alike) {
+                b.page[j] = 1;
+                reached.push_back({x, y, from.color});
+            }
+        }
     }
     std::fill(b.inkOf.begin(), b.inkOf.end(), -1);
     std::fill(b.inkDistance.begin(), b.inkDistance.end(), Far);
