@@ -20,8 +20,9 @@ if [ "${1:-}" = test ]; then
     # A desktop's own Qt settings: another style, a dark palette.
     qt6ct
     python3 python3-gi gir1.2-atspi-2.0 python3-pyatspi python3-pil
-    # A chart of text drawn by cairo and FreeType, grayscale and subpixel, hinted or not.
-    python3-cairo
+    # A chart of text drawn by cairo and FreeType, grayscale and subpixel, hinted or not, and
+    # pieces of text in DejaVu Sans besides Liberation.
+    python3-cairo fonts-dejavu-core
     # A stand-in desktop portal for picking colors from the screen, and the real portal that
     # most desktops install, which no test's bus may start by itself.
     python3-dbus xdg-desktop-portal xdg-desktop-portal-gtk

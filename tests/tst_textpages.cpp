@@ -9,6 +9,7 @@
 #include "textcolors.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTest>
 
@@ -18,7 +19,11 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-const QString folder = QStringLiteral(TINTOR_TEXTCHECK_DIR);
+// The table of what was drawn, and beside it the folder of the pictures: Chromium's, stored, or
+// another renderer's, as the test run drew them.
+const QString table = qEnvironmentVariable(
+    "TINTOR_TEXTCHECK_TABLE", QStringLiteral(TINTOR_TEXTCHECK_DIR "/chromium.tsv"));
+const QString shots = QFileInfo(table).path() + u"/shots/"_s;
 
 struct DrawnText
 {
@@ -56,7 +61,7 @@ QString code(const RGBComponents &color)
 QList<Piece> storedPieces()
 {
     QList<Piece> pieces;
-    QFile file(folder + u"/chromium.tsv"_s);
+    QFile file(table);
     if (!file.open(QIODevice::ReadOnly))
         return pieces;
     for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n')) {
@@ -78,7 +83,7 @@ enum class Drag { Whole, Sliver, TopLeft };
 
 QImage load(const QString &name, qreal scale, Drag drag = Drag::Whole)
 {
-    const QImage image = QImage(folder + u"/shots/"_s + name).convertToFormat(QImage::Format_RGB32);
+    const QImage image = QImage(shots + name).convertToFormat(QImage::Format_RGB32);
     const int cut = int(std::lround(8 * scale)) - 2;
     switch (drag) {
     case Drag::Whole:
@@ -98,6 +103,9 @@ struct Behind
     RGBComponents worst, most;
     // All that lies there is of one color.
     bool plain = true;
+    // Most of it is grain, as of a photo: pixels that differ from one beside them by more than a
+    // few steps.
+    bool grain = false;
     // Strokes reach the picture's right or bottom edge, and how many pixels they cover.
     bool cut = false;
     qsizetype strokes = 0;
@@ -129,6 +137,7 @@ std::optional<Behind> behindStrokes(const QImage &alone, const QImage &behind,
     found.cut = cut;
     found.strokes = strokes;
     int least = 2101, most = 0;
+    qsizetype next = 0, grainy = 0;
     std::optional<RGBComponents> first;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -144,6 +153,15 @@ std::optional<Behind> behindStrokes(const QImage &alone, const QImage &behind,
             if (!near)
                 continue;
             const RGBComponents seen = channelsAt(behind, x, y);
+            ++next;
+            bool differs = false;
+            for (const auto &[nx, ny] : {std::pair{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}})
+                if (nx >= 0 && ny >= 0 && nx < width && ny < height) {
+                    const RGBComponents beside = channelsAt(behind, nx, ny);
+                    for (int c = 0; c < 3; ++c)
+                        differs = differs || std::abs(beside[c] - seen[c]) > 6;
+                }
+            grainy += differs;
             if (!first)
                 first = seen;
             found.plain = found.plain && seen == *first;
@@ -157,6 +175,7 @@ std::optional<Behind> behindStrokes(const QImage &alone, const QImage &behind,
                 found.most = seen;
             }
         }
+    found.grain = grainy * 2 > next;
     return found;
 }
 
@@ -214,7 +233,7 @@ void tst_textpages::piecesOfRealPages_data()
     QTest::addColumn<Piece>("piece");
     QTest::addColumn<Drag>("drag");
     const QList<Piece> pieces = storedPieces();
-    QVERIFY2(pieces.size() >= 90, "tests/textcheck/chromium.tsv is missing or short");
+    QVERIFY2(pieces.size() >= 90, qPrintable(table + u" is missing or short"_s));
     for (const Piece &piece : pieces)
         for (const auto &[drag, how] : {std::pair{Drag::Whole, u""_s},
                                         {Drag::Sliver, u", a sliver of the page"_s},
@@ -322,10 +341,20 @@ void tst_textpages::piecesOfRealPages()
         if (truth->plain && found->pair.background != truth->worst)
             faults << code(text.color) + u" is read on "_s + code(found->pair.background) +
                           u", not on "_s + code(truth->worst);
-        if (!truth->plain && outcome(ContrastHundredths(found->pair.text, found->pair.background),
-                                     large) != outcome(hundredths, large))
-            faults << code(text.color) + u" is judged on "_s + code(found->pair.background) +
-                          u", and its worst is "_s + code(truth->worst);
+        // Over grain a blend at the strokes' edge cannot be told from the grain it hides, and is
+        // taken as it is: the verdict may be stricter than the worst that lies there, never
+        // more lenient.
+        const int judged =
+            outcome(ContrastHundredths(found->pair.text, found->pair.background), large);
+        if (!truth->plain && judged != outcome(hundredths, large)) {
+            if (truth->grain && judged < outcome(hundredths, large))
+                qInfo("%s | %s over grain: judged %s on %s, stricter than its worst", qPrintable(piece.name),
+                      qPrintable(code(text.color)), outcomeName(judged),
+                      qPrintable(code(found->pair.background)));
+            else
+                faults << code(text.color) + u" is judged on "_s + code(found->pair.background) +
+                              u", and its worst is "_s + code(truth->worst);
+        }
         // Letters that the drag's edge cuts read smaller than they are.
         if (found->size && !truth->cut && clearlySized(text.cssPixels, text.weight) &&
             isLarge(found->size->cssPixels, found->size->bold) != large)

@@ -738,6 +738,7 @@ TextReading ReadTextIn(const QImage &area)
     }
     // A text covers at least 3 pixels and 0.2% of what is not surface, counted off the surfaces:
     // a counter of a box's color is not the box.
+    const auto enough = [&](qsizetype pixels) { return pixels >= 3 && pixels * 500 >= offSurface; };
     {
         std::vector<qsizetype> pixels(candidates.size());
         std::bitset<4096> maybe;
@@ -755,7 +756,7 @@ TextReading ReadTextIn(const QImage &area)
         });
         std::vector<Candidate> common;
         for (std::size_t c = 0; c < candidates.size(); ++c)
-            if (pixels[c] >= 3 && pixels[c] * 500 >= offSurface) {
+            if (enough(pixels[c])) {
                 common.push_back(candidates[c]);
                 common.back().pixels = pixels[c];
             }
@@ -844,7 +845,9 @@ TextReading ReadTextIn(const QImage &area)
                                   {back.first}});
         }
     }
-
+    // A thick text covers as much as a thin one: a few pixels of a box's rim where it meets the
+    // page are no text.
+    std::erase_if(candidates, [&](const Candidate &c) { return c.thick && !enough(c.pixels); });
     // A color between a farther one and its surface is that one's edge.
     std::sort(candidates.begin(), candidates.end(),
               [](const auto &a, const auto &c) { return a.pixels > c.pixels; });
@@ -985,6 +988,12 @@ TextReading ReadTextIn(const QImage &area)
         return texts[box].thick && lies(text, box) &&
                std::size_t(texts[text].pieces) >= 2 * texts[box].strokes.size();
     };
+    // What shows through a letter's counters is what lies behind the letter: a color close to the
+    // letter's surface that lies on the letter is no text of its own.
+    const auto counters = [&](std::size_t letter, std::size_t other) {
+        return channelGap(texts[other].code, texts[letter].surface) <= 2 * Alike &&
+               channelGap(texts[other].surface, texts[letter].code) <= Alike;
+    };
     std::vector<bool> dropped(texts.size());
     for (std::size_t i = 0; i < texts.size(); ++i)
         for (std::size_t j = i + 1; j < texts.size(); ++j) {
@@ -992,6 +1001,8 @@ TextReading ReadTextIn(const QImage &area)
                 continue;
             if (holds(i, j) != holds(j, i))
                 dropped[holds(i, j) ? i : j] = true;
+            else if (counters(i, j) != counters(j, i))
+                dropped[counters(i, j) ? j : i] = true;
             else
                 dropped[wins(texts[i], texts[j]) ? j : i] = true;
         }
@@ -1215,6 +1226,31 @@ TextReading ReadTextIn(const QImage &area)
                 }
             }
     });
+    // Over grain, a blend that covers a pixel at least half is its text's where it touches one of
+    // the text's pixels, of its own color or a blend taken before: a thin curve may hold no pixel
+    // of the text's own color. A speck of the grain touches none.
+    if (grain) {
+        std::vector<int> joined;
+        for (int i = 0; i < count; ++i)
+            if (b.inkOf[i] >= 0)
+                joined.push_back(i);
+        while (!joined.empty()) {
+            const int i = joined.back(), t = b.inkOf[i], x = i % width, y = i / width;
+            joined.pop_back();
+            for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, height - 1); ++ny)
+                for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, width - 1); ++nx) {
+                    const int j = ny * width + nx;
+                    if (b.inkOf[j] >= 0 || onSurface(j) || b.page[j])
+                        continue;
+                    const QRgb code = codes[j], back = behind(j), text = texts[t].code;
+                    if (between(code, text, back, 2) && coverageOf(code, text, back) >= 0.5) {
+                        b.inkOf[j] = t;
+                        b.inkDistance[j] = 0;
+                        joined.push_back(j);
+                    }
+                }
+        }
+    }
     spread(width, height, b.inkDistance, b.inkOf);
     // The colors next to the strokes: what a blend of text and surface hides is the surface's.
     std::vector<Gathered> gathered(texts.size());
