@@ -21,8 +21,8 @@ using namespace Qt::StringLiterals;
 namespace {
 // The table of what was drawn, and beside it the folder of the pictures: Chromium's, stored, or
 // another renderer's, as the test run drew them.
-const QString table = qEnvironmentVariable(
-    "TINTOR_TEXTCHECK_TABLE", QStringLiteral(TINTOR_TEXTCHECK_DIR "/chromium.tsv"));
+const QString table = qEnvironmentVariable("TINTOR_TEXTCHECK_TABLE",
+                                           QStringLiteral(TINTOR_TEXTCHECK_DIR "/chromium.tsv"));
 const QString shots = QFileInfo(table).path() + u"/shots/"_s;
 
 struct DrawnText
@@ -348,8 +348,8 @@ void tst_textpages::piecesOfRealPages()
             outcome(ContrastHundredths(found->pair.text, found->pair.background), large);
         if (!truth->plain && judged != outcome(hundredths, large)) {
             if (truth->grain && judged < outcome(hundredths, large))
-                qInfo("%s | %s over grain: judged %s on %s, stricter than its worst", qPrintable(piece.name),
-                      qPrintable(code(text.color)), outcomeName(judged),
+                qInfo("%s | %s over grain: judged %s on %s, stricter than its worst",
+                      qPrintable(piece.name), qPrintable(code(text.color)), outcomeName(judged),
                       qPrintable(code(found->pair.background)));
             else
                 faults << code(text.color) + u" is judged on "_s + code(found->pair.background) +

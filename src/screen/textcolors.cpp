@@ -247,20 +247,25 @@ void sortByCode(std::vector<std::uint64_t> &keys, std::vector<std::uint64_t> &sp
     }
 }
 
-// Each pixel's neighbourhood, nine pixels square, averaged: what lies behind a stroke over grain.
+// Each pixel's neighbourhood, nine pixels square, averaged over the pixels counted: what lies
+// behind a stroke over grain. Where none is counted, the pixel keeps what it had.
+template <typename Counted>
 void blur(const std::vector<QRgb> &codes, int width, int height, std::vector<QRgb> &blurred,
-          std::vector<std::uint64_t> &sums)
+          std::vector<std::uint64_t> &sums, Counted counted)
 {
     const int stride = width + 1;
-    sums.assign(std::size_t(stride) * (height + 1) * 3, 0);
+    sums.assign(std::size_t(stride) * (height + 1) * 4, 0);
     const auto at = [&](int x, int y, int channel) -> std::uint64_t & {
-        return sums[(std::size_t(y) * stride + x) * 3 + channel];
+        return sums[(std::size_t(y) * stride + x) * 4 + channel];
     };
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const QRgb code = codes[std::size_t(y) * width + x];
-            const int channels[3] = {qRed(code), qGreen(code), qBlue(code)};
-            for (int c = 0; c < 3; ++c)
+            const std::size_t i = std::size_t(y) * width + x;
+            const QRgb code = codes[i];
+            const bool in = counted(i);
+            const int channels[4] = {in ? qRed(code) : 0, in ? qGreen(code) : 0,
+                                     in ? qBlue(code) : 0, in ? 1 : 0};
+            for (int c = 0; c < 4; ++c)
                 at(x + 1, y + 1, c) = channels[c] + at(x, y + 1, c) + at(x + 1, y, c) - at(x, y, c);
         }
     blurred.resize(codes.size());
@@ -269,14 +274,16 @@ void blur(const std::vector<QRgb> &codes, int width, int height, std::vector<QRg
         for (int x = 0; x < width; ++x) {
             const int left = std::max(x - reach, 0), right = std::min(x + reach + 1, width),
                       top = std::max(y - reach, 0), bottom = std::min(y + reach + 1, height);
-            const auto area = std::uint64_t((right - left) * (bottom - top));
-            int channels[3];
-            for (int c = 0; c < 3; ++c)
-                channels[c] = int((at(right, bottom, c) - at(left, bottom, c) - at(right, top, c) +
-                                   at(left, top, c)) /
-                                  area);
+            std::uint64_t channels[4];
+            for (int c = 0; c < 4; ++c)
+                channels[c] = at(right, bottom, c) - at(left, bottom, c) - at(right, top, c) +
+                              at(left, top, c);
+            if (channels[3] == 0)
+                continue;
             blurred[std::size_t(y) * width + x] =
-                qRgb(channels[0], channels[1], channels[2]) & RGB_MASK;
+                qRgb(int(channels[0] / channels[3]), int(channels[1] / channels[3]),
+                     int(channels[2] / channels[3])) &
+                RGB_MASK;
         }
 }
 
@@ -547,7 +554,7 @@ TextReading ReadTextIn(const QImage &area)
                            : regions[r].depth >= SurfaceDepth || frames(int(r)) ||
                                  channelGap(regions[r].deepest, regions[largest].deepest) <= Alike;
     if (grain)
-        blur(codes, width, height, b.blurred, b.sums);
+        blur(codes, width, height, b.blurred, b.sums, [](std::size_t) { return true; });
 
     // The nearest surface pixel to every pixel: what lies behind it.
     // Each pixel on a surface, and on one that frames the piece.
@@ -917,7 +924,9 @@ TextReading ReadTextIn(const QImage &area)
     };
     const auto apart = [&](const Candidate &lighter, std::size_t d) {
         const Candidate &darker = candidates[d];
-        if (lighter.coresTo == lighter.coresFrom)
+        // A text of its own is more than a piece or two: a line of blends, as a link's underline
+        // drawn between two rows of pixels, is its text's edge wherever it lies.
+        if (lighter.coresTo == lighter.coresFrom || lighter.pieces < 3)
             return false;
         if (darker.thick)
             return !besideThick(lighter, d);
@@ -989,9 +998,10 @@ TextReading ReadTextIn(const QImage &area)
                std::size_t(texts[text].pieces) >= 2 * texts[box].strokes.size();
     };
     // What shows through a letter's counters is what lies behind the letter: a color close to the
-    // letter's surface that lies on the letter is no text of its own.
+    // letter's surface that lies on the letter's strokes is no text of its own.
     const auto counters = [&](std::size_t letter, std::size_t other) {
-        return channelGap(texts[other].code, texts[letter].surface) <= 2 * Alike &&
+        return lies(other, letter) &&
+               channelGap(texts[other].code, texts[letter].surface) <= 2 * Alike &&
                channelGap(texts[other].surface, texts[letter].code) <= Alike;
     };
     std::vector<bool> dropped(texts.size());
@@ -1111,6 +1121,11 @@ TextReading ReadTextIn(const QImage &area)
             b.inkDistance[i] = 0;
         }
     });
+    // Over grain, what lies behind a blend is the grain around it without the text's own pixels,
+    // which would lighten a white text's surroundings.
+    if (grain)
+        blur(codes, width, height, b.blurred, b.sums,
+             [&](std::size_t i) { return b.inkOf[i] < 0; });
     // Colors that touch along much of their length are one text's: the colored fringes of
     // subpixel anti-aliasing, where a stroke may hold no pixel of its own color. Its color is the
     // one farthest from the surface, and every color of the group is its.
