@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <new>
 #include <vector>
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
@@ -380,8 +381,13 @@ private:
         const auto image = imageOf(piece);
         if (!image)
             return;
+        // A piece too large for the memory left is not followed; the release reads it again.
         m_reading.setFuture(QtConcurrent::run(&m_readers, [corner = *m_corner, image = *image] {
-            return FollowedPair{corner, FindTextOnBackground(image)};
+            try {
+                return FollowedPair{corner, FindTextOnBackground(image)};
+            } catch (const std::bad_alloc &) {
+                return FollowedPair{corner, std::nullopt};
+            }
         }));
     }
 
