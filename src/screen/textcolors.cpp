@@ -924,8 +924,8 @@ TextReading ReadTextIn(const QImage &area)
     };
     const auto apart = [&](const Candidate &lighter, std::size_t d) {
         const Candidate &darker = candidates[d];
-        // A text of its own is more than a piece or two: a line of blends, as a link's underline
-        // drawn between two rows of pixels, is its text's edge wherever it lies.
+        // A text of its own is more than a piece or two: a glyph or two whose strokes hold no
+        // pixel of their text's own color are its edge wherever they lie.
         if (lighter.coresTo == lighter.coresFrom || lighter.pieces < 3)
             return false;
         if (darker.thick)
