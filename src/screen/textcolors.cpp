@@ -295,11 +295,6 @@ std::array<int, 4> sidesOf(int x, int y, int width, int height)
             y + 1 < height ? i + width : -1};
 }
 
-std::array<int, 4> sidesOf(int i, int width, int height)
-{
-    return sidesOf(i % width, i / width, width, height);
-}
-
 // The runs of the pixels that belong, row by row, joined where they touch a run of the row above:
 // along a side, or across a corner too. Where asked, where each row's runs begin.
 template <typename Belongs>
@@ -1063,12 +1058,17 @@ TextReading ReadTextIn(const QImage &area)
     b.inkDistance.resize(count);
     b.inkOf.resize(count);
     // A surface of a text's color, the page under a white text on a box, is no stroke, nor is
-    // its edge. Over grain, what lies around a thick stroke is mostly the stroke itself, so every
-    // pixel of a text's color is the text's.
+    // its edge, along a side or across a corner: the corner of a box, a gradient's end in a
+    // link's color, is the box's. Over grain, what lies around a thick stroke is mostly the stroke
+    // itself, so every pixel of a text's color is the text's.
     const auto edgeOfItsSurface = [&](int i) {
-        for (const int j : sidesOf(i, width, height))
-            if (j >= 0 && onSurface(j) && channelGap(codes[j], codes[i]) <= Alike)
-                return true;
+        const int x = i % width, y = i / width;
+        for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, height - 1); ++ny)
+            for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, width - 1); ++nx) {
+                const int j = ny * width + nx;
+                if (j != i && onSurface(j) && channelGap(codes[j], codes[i]) <= Alike)
+                    return true;
+            }
         return false;
     };
     // The page around a box reaches into the pixels of its color that are no surface, such as a

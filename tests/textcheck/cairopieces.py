@@ -1,6 +1,7 @@
 """Pieces of text drawn by cairo and FreeType, as GTK programs draw them, for the text check to
 read: text over gradients across and down, over photo-like noise of several strengths, white and
-colored text on colored boxes, a paragraph with a link, and a row of buttons; in three fonts,
+colored text on colored boxes, a band of gradient that begins in the color of a link below it, a
+paragraph with a link, and a row of buttons; in three fonts,
 regular and bold, at scales 1, 1.5 and 2.
 
 Run as "cairopieces.py FOLDER", it writes into FOLDER, for each piece, the piece as drawn, the
@@ -39,8 +40,11 @@ class Piece:
         self.pixels, self.background, self.texts = pixels, background, texts
 
 
-def gradient(start, end, down):
+def gradient(start, end, down, band=None):
+    """A gradient over the piece, or over a band of it that many CSS pixels high at its top."""
     def draw(context, width, height, scale):
+        if band:
+            height = round(band * scale)
         pattern = cairo.LinearGradient(0, 0, 0 if down else width, height if down else 0)
         pattern.add_color_stop_rgb(0, *rgb(start))
         pattern.add_color_stop_rgb(1, *rgb(end))
@@ -122,6 +126,9 @@ def pieces(font, bold):
                                                   (290, 0, 420, h, "FFC107")]),
         [Text("Saved", "FFFFFF", 14, 31), Text("Removed", "FFFFFF", 159, 31),
          Text("Pending", "212529", 304, 31)])
+    add("band above a paragraph", 420, 90, 16, gradient("0D6EFD", "9EC5FE", False, band=50),
+        [Text("Start your free trial today", "FFFFFF", 12, 31),
+         Text("Read the", "212529", 12, 76), Text("pricing guide", "0D6EFD", 100, 76)])
     add("paragraph with a link", 420, 50, 16, None,
         [Text("Read the notes on", "212529", 0, 20), Text("this page", "0D6EFD", 0, 42)])
     add("buttons", 420, 44, 18, boxes(lambda w, h: [(0, 0, 120, h, "0D6EFD"),
