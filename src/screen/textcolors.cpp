@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <numeric>
 #include <unordered_map>
 #include <vector>
 
@@ -295,20 +296,27 @@ std::array<int, 4> sidesOf(int x, int y, int width, int height)
             y + 1 < height ? i + width : -1};
 }
 
-// The runs of the pixels that belong, row by row, joined where they touch a run of the row above:
-// along a side, or across a corner too. Where asked, where each row's runs begin.
+// The eight pixels around one, -1 past the piece's edge.
+std::array<int, 8> aroundOf(int x, int y, int width, int height)
+{
+    std::array<int, 8> around{};
+    std::size_t n = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (dx != 0 || dy != 0) {
+                const int nx = x + dx, ny = y + dy;
+                around[n++] =
+                    nx >= 0 && ny >= 0 && nx < width && ny < height ? ny * width + nx : -1;
+            }
+    return around;
+}
+
+// The runs of the pixels that belong, row by row.
 template <typename Belongs>
-void joinRuns(int width, int height, Belongs belongs, bool corners, std::vector<Run> &runs,
-              std::vector<int> &parent, std::vector<int> *rowStarts)
+void runsOf(int width, int height, Belongs belongs, std::vector<Run> &runs)
 {
     runs.clear();
-    parent.clear();
-    const int reach = corners ? 1 : 0;
-    std::size_t above = 0, aboveEnd = 0;
-    for (int y = 0; y < height; ++y) {
-        const std::size_t rowStart = runs.size();
-        if (rowStarts)
-            rowStarts->push_back(int(rowStart));
+    for (int y = 0; y < height; ++y)
         for (int x = 0; x < width;) {
             if (!belongs(y * width + x)) {
                 ++x;
@@ -317,16 +325,31 @@ void joinRuns(int width, int height, Belongs belongs, bool corners, std::vector<
             const int start = x;
             while (x < width && belongs(y * width + x))
                 ++x;
-            const int run = int(runs.size());
             runs.push_back({start, x, y});
-            parent.push_back(run);
-            while (above < aboveEnd && runs[above].end + reach <= start)
+        }
+}
+
+// Runs joined where they touch a run of the row above: along a side, or across a corner too.
+// Where asked, where each row's runs begin.
+void joinRuns(int height, const std::vector<Run> &runs, bool corners, std::vector<int> &parent,
+              std::vector<int> *rowStarts)
+{
+    parent.resize(runs.size());
+    std::iota(parent.begin(), parent.end(), 0);
+    const int reach = corners ? 1 : 0;
+    std::size_t above = 0, aboveEnd = 0, k = 0;
+    for (int y = 0; y < height; ++y) {
+        const std::size_t rowStart = k;
+        if (rowStarts)
+            rowStarts->push_back(int(rowStart));
+        for (; k < runs.size() && runs[k].row == y; ++k) {
+            while (above < aboveEnd && runs[above].end + reach <= runs[k].start)
                 ++above;
-            for (std::size_t k = above; k < aboveEnd && runs[k].start < x + reach; ++k)
-                unite(parent, run, int(k));
+            for (std::size_t j = above; j < aboveEnd && runs[j].start < runs[k].end + reach; ++j)
+                unite(parent, int(k), int(j));
         }
         above = rowStart;
-        aboveEnd = runs.size();
+        aboveEnd = k;
     }
     if (rowStarts)
         rowStarts->push_back(int(runs.size()));
@@ -469,8 +492,9 @@ TextReading ReadTextIn(const QImage &area)
     // Regions of flat pixels, joined run by run, and how deep each reaches from its edge.
     std::vector<Run> runs;
     std::vector<int> &runParent = b.runParent;
-    joinRuns(
-        width, height, [&](int i) { return b.flat[i] != 0; }, false, runs, runParent, nullptr);
+    runsOf(
+        width, height, [&](int i) { return b.flat[i] != 0; }, runs);
+    joinRuns(height, runs, false, runParent, nullptr);
     b.depth.resize(count);
     for (int i = 0; i < count; ++i)
         b.depth[i] = b.flat[i] ? Far : 0;
@@ -561,23 +585,16 @@ TextReading ReadTextIn(const QImage &area)
     // The pixels off the surfaces, run by run, for the passes that look at those alone.
     qsizetype offSurface = 0;
     const auto findSurfaces = [&] {
-        b.offSurface.clear();
         offSurface = 0;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const int i = y * width + x;
-                const bool on = b.region[i] >= 0 && surface[b.region[i]];
-                b.onSurface[i] = !on ? 0 : frames(b.region[i]) ? FramingSurface : OnSurface;
-                b.surfaceDistance[i] = on ? 0 : Far;
-                b.nearestSurface[i] = on ? i : -1;
-                if (on)
-                    continue;
-                ++offSurface;
-                if (x > 0 && !b.onSurface[i - 1])
-                    ++b.offSurface.back().end;
-                else
-                    b.offSurface.push_back({x, x + 1, y});
-            }
+        for (int i = 0; i < count; ++i) {
+            const bool on = b.region[i] >= 0 && surface[b.region[i]];
+            b.onSurface[i] = !on ? 0 : frames(b.region[i]) ? FramingSurface : OnSurface;
+            b.surfaceDistance[i] = on ? 0 : Far;
+            b.nearestSurface[i] = on ? i : -1;
+            offSurface += !on;
+        }
+        runsOf(
+            width, height, [&](int i) { return !onSurface(i); }, b.offSurface);
         spread(width, height, b.surfaceDistance, b.nearestSurface);
     };
     const auto forOffSurface = [&](auto f) {
@@ -615,7 +632,6 @@ TextReading ReadTextIn(const QImage &area)
     // Thin strokes: off the surfaces, colors whose pixels lie farther from the surface behind
     // them than any neighbour.
     b.keys.clear();
-    const std::array around{-width - 1, -width, -width + 1, -1, 1, width - 1, width, width + 1};
     forOffSurface([&](int i, int x, int y) {
         const QRgb code = codes[i], back = behind(i);
         if (channelGap(code, back) <= Alike)
@@ -626,21 +642,15 @@ TextReading ReadTextIn(const QImage &area)
             return squaredDistance(codes[j], back) > own ||
                    (onSurface(j) && channelGap(codes[j], code) <= Alike);
         };
-        bool core = true;
-        if (x > 0 && y > 0 && x + 1 < width && y + 1 < height) {
-            for (const int step : around)
-                if (outdone(i + step)) {
-                    core = false;
-                    break;
-                }
-        } else {
-            for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, height - 1) && core; ++ny)
-                for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, width - 1); ++nx)
-                    if (outdone(ny * width + nx)) {
-                        core = false;
-                        break;
-                    }
-        }
+        // Away from the piece's edge, without a test of the edge for each neighbour: most pixels
+        // of a piece lie there.
+        const bool awayFromEdge = x > 0 && y > 0 && x + 1 < width && y + 1 < height;
+        const auto around = awayFromEdge
+                                ? std::array{i - width - 1, i - width, i - width + 1, i - 1, i + 1,
+                                             i + width - 1, i + width, i + width + 1}
+                                : aroundOf(x, y, width, height);
+        const bool core =
+            std::none_of(around.begin(), around.end(), [&](int j) { return j >= 0 && outdone(j); });
         if (core)
             b.keys.push_back(std::uint64_t(code) << 32 | std::uint32_t(i));
     });
@@ -857,13 +867,11 @@ TextReading ReadTextIn(const QImage &area)
         candidates.resize(MostCandidates);
     // The clusters of pixels off the surfaces: a glyph, or a word whose letters touch, joined run
     // by run. Made when first asked for: most pieces hold no lighter text that could be an edge.
-    std::vector<Run> spans;
+    const std::vector<Run> &spans = b.offSurface;
     std::vector<int> &spanParent = b.cluster, rowSpans;
     const auto cluster = [&] {
         if (rowSpans.empty())
-            joinRuns(
-                width, height, [&](int i) { return !onSurface(i); }, true, spans, spanParent,
-                &rowSpans);
+            joinRuns(height, spans, true, spanParent, &rowSpans);
     };
     // A core lies off the surfaces, so within a run; none is -1.
     const auto clusterOf = [&](int i) {
@@ -1061,14 +1069,10 @@ TextReading ReadTextIn(const QImage &area)
     // its edge, along a side or across a corner: the corner of a box, a gradient's end in a
     // link's color, is the box's. Over grain, what lies around a thick stroke is mostly the stroke
     // itself, so every pixel of a text's color is the text's.
-    const auto edgeOfItsSurface = [&](int i) {
-        const int x = i % width, y = i / width;
-        for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, height - 1); ++ny)
-            for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, width - 1); ++nx) {
-                const int j = ny * width + nx;
-                if (j != i && onSurface(j) && channelGap(codes[j], codes[i]) <= Alike)
-                    return true;
-            }
+    const auto edgeOfItsSurface = [&](int i, int x, int y) {
+        for (const int j : aroundOf(x, y, width, height))
+            if (j >= 0 && onSurface(j) && channelGap(codes[j], codes[i]) <= Alike)
+                return true;
         return false;
     };
     // The page around a box reaches into the pixels of its color that are no surface, such as a
@@ -1112,11 +1116,11 @@ TextReading ReadTextIn(const QImage &area)
     }
     std::fill(b.inkOf.begin(), b.inkOf.end(), -1);
     std::fill(b.inkDistance.begin(), b.inkDistance.end(), Far);
-    forOffSurface([&](int i, int, int) {
+    forOffSurface([&](int i, int x, int y) {
         if (b.page[i] || (!grain && channelGap(codes[i], behind(i)) <= Alike))
             return;
         const int t = textAt(codes[i]);
-        if (t >= 0 && !edgeOfItsSurface(i)) {
+        if (t >= 0 && !edgeOfItsSurface(i, x, y)) {
             b.inkOf[i] = t;
             b.inkDistance[i] = 0;
         }
@@ -1205,12 +1209,9 @@ TextReading ReadTextIn(const QImage &area)
     // Over grain, a speck between a text's color and the mean around it is a blend of the text
     // only where it touches a pixel of the text's own.
     const auto touches = [&](int x, int y, int t) {
-        for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, height - 1); ++ny)
-            for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, width - 1); ++nx) {
-                const int j = ny * width + nx;
-                if (b.depth[j] == 0 && b.nearestText[j] == t)
-                    return true;
-            }
+        for (const int j : aroundOf(x, y, width, height))
+            if (j >= 0 && b.depth[j] == 0 && b.nearestText[j] == t)
+                return true;
         return false;
     };
     forOffSurface([&](int i, int x, int y) {
@@ -1252,18 +1253,16 @@ TextReading ReadTextIn(const QImage &area)
         while (!joined.empty()) {
             const int i = joined.back(), t = b.inkOf[i], x = i % width, y = i / width;
             joined.pop_back();
-            for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, height - 1); ++ny)
-                for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, width - 1); ++nx) {
-                    const int j = ny * width + nx;
-                    if (b.inkOf[j] >= 0 || onSurface(j) || b.page[j])
-                        continue;
-                    const QRgb code = codes[j], back = behind(j), text = texts[t].code;
-                    if (between(code, text, back, 2) && coverageOf(code, text, back) >= 0.5) {
-                        b.inkOf[j] = t;
-                        b.inkDistance[j] = 0;
-                        joined.push_back(j);
-                    }
+            for (const int j : aroundOf(x, y, width, height)) {
+                if (j < 0 || b.inkOf[j] >= 0 || onSurface(j) || b.page[j])
+                    continue;
+                const QRgb code = codes[j], back = behind(j), text = texts[t].code;
+                if (between(code, text, back, 2) && coverageOf(code, text, back) >= 0.5) {
+                    b.inkOf[j] = t;
+                    b.inkDistance[j] = 0;
+                    joined.push_back(j);
                 }
+            }
         }
     }
     spread(width, height, b.inkDistance, b.inkOf);
