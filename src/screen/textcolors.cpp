@@ -475,18 +475,33 @@ TextReading ReadTextIn(const QImage &area)
     // Behind everything where no surface shows at all.
     const QRgb average = qRgb(int(total[0] / count), int(total[1] / count), int(total[2] / count));
 
-    // Flat pixels: alike with every neighbour.
-    b.flat.assign(count, 1);
-    for (int y = 0; y < height; ++y) {
-        const QRgb *line = codes.data() + qsizetype(y) * width;
-        std::uint8_t *flat = b.flat.data() + qsizetype(y) * width;
-        for (int x = 0; x + 1 < width; ++x)
-            if (line[x] != line[x + 1] && channelGap(line[x], line[x + 1]) > Alike)
-                flat[x] = flat[x + 1] = 0;
-        if (y + 1 < height)
+    // Flat pixels: alike with every neighbour. Each row's gaps are found first, a byte of a
+    // channel at a time without a branch, so that the loops run on many pixels at once.
+    b.flat.resize(count);
+    {
+        std::vector<std::uint32_t> right(width + 1), above(width), below(width);
+        const auto gaps = [](const QRgb *from, const QRgb *to, int n, std::uint32_t *gap) {
+            const auto *one = reinterpret_cast<const std::uint8_t *>(from),
+                       *other = reinterpret_cast<const std::uint8_t *>(to);
+            auto *bytes = reinterpret_cast<std::uint8_t *>(gap);
+            for (int k = 0; k < 4 * n; ++k) {
+                const std::uint8_t p = one[k], q = other[k];
+                bytes[k] = std::uint8_t(p > q ? p - q : q - p) > Alike;
+            }
+        };
+        for (int y = 0; y < height; ++y) {
+            const QRgb *line = codes.data() + qsizetype(y) * width;
+            std::uint8_t *flat = b.flat.data() + qsizetype(y) * width;
+            // right[x + 1] holds the gap between x and x + 1; right[0] and right[width] stay 0.
+            gaps(line, line + 1, width - 1, right.data() + 1);
+            if (y + 1 < height)
+                gaps(line, line + width, width, below.data());
+            else
+                std::fill(below.begin(), below.end(), 0);
             for (int x = 0; x < width; ++x)
-                if (line[x] != line[x + width] && channelGap(line[x], line[x + width]) > Alike)
-                    flat[x] = flat[x + width] = 0;
+                flat[x] = (right[x] | right[x + 1] | above[x] | below[x]) == 0;
+            above.swap(below);
+        }
     }
 
     // Regions of flat pixels, joined run by run, and how deep each reaches from its edge.
@@ -1089,6 +1104,9 @@ TextReading ReadTextIn(const QImage &area)
         framed = framed || (surface[r] && frames(int(r)));
     if (framed)
         forOffSurface([&](int i, int x, int y) {
+            // Only a pixel beside a surface along a side lies a step from one.
+            if (b.surfaceDistance[i] != Straight)
+                return;
             for (const int j : sidesOf(x, y, width, height))
                 if (j >= 0 && b.onSurface[j] == FramingSurface &&
                     channelGap(codes[i], codes[j]) <= Alike) {
