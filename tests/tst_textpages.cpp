@@ -373,18 +373,6 @@ void tst_textpages::piecesOfRealPages()
             faults << u"the verdict says %1 where the text that decides the piece has %2"_s.arg(
                 QLatin1StringView(outcomeName(shown)), QLatin1StringView(outcomeName(truth)));
     }
-    // Faults known and not yet mended, by the readings they fail: each shows as XPASS, and fails
-    // the test, once it reads right.
-    static const std::pair<const char *, const char *> known[] = {
-        {"cairo/DejaVu Sans/700/band above a paragraph at 2",
-         "the white text is taken to lie on the bold paragraph's thick strokes, and the "
-         "paragraph's texts are dropped as surfaces"},
-        {"cairo/DejaVu Sans/700/band above a paragraph at 2, a sliver of the page",
-         "the same as the whole piece"},
-    };
-    for (const auto &[tag, why] : known)
-        if (qstrcmp(QTest::currentDataTag(), tag) == 0)
-            QEXPECT_FAIL("", why, Continue);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"; "_s)));
 }
 

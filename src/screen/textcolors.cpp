@@ -696,11 +696,43 @@ TextReading ReadTextIn(const QImage &area)
             b.marked[int(b.keys[k] & 0xFFFF'FFFF)] = 0;
         return pieces;
     };
+    // The surface behind a thin candidate's cores, the one most of them lie on, and each that a
+    // tenth of them lie on, leaving out those asked.
+    std::vector<int> &under = b.under;
+    const auto lieOf = [&](Candidate &candidate, auto leftOut) {
+        std::array<qint64, 3> sum{};
+        under.clear();
+        for (std::size_t k = candidate.coresFrom; k < candidate.coresTo; ++k) {
+            const int i = int(b.keys[k] & 0xFFFF'FFFF);
+            if (leftOut(i))
+                continue;
+            const QRgb back = behind(i);
+            sum[0] += qRed(back);
+            sum[1] += qGreen(back);
+            sum[2] += qBlue(back);
+            under.push_back(surfaceUnder(i));
+        }
+        const auto n = qint64(under.size());
+        candidate.surface = qRgb(int(sum[0] / n), int(sum[1] / n), int(sum[2] / n));
+        std::sort(under.begin(), under.end());
+        int run = 0, longest = 0;
+        candidate.lyingOn = under.front();
+        candidate.lyingOnEach.clear();
+        const int share = std::max(3, int(under.size() / 10));
+        for (std::size_t k = 0; k < under.size(); ++k) {
+            run = k > 0 && under[k] == under[k - 1] ? run + 1 : 1;
+            if (run > longest) {
+                longest = run;
+                candidate.lyingOn = under[k];
+            }
+            if (run == share && under[k] >= 0)
+                candidate.lyingOnEach.push_back(under[k]);
+        }
+    };
     std::vector<Candidate> candidates;
     bool rareOnly = false;
     // A color with three cores or more; where none has, as in small text with colored fringes
     // and no pixel of its own color, one core is enough.
-    std::vector<int> &under = b.under;
     for (const int fewest : {3, 1}) {
         for (std::size_t from = 0; from < b.keys.size();) {
             const auto code = QRgb(b.keys[from] >> 32);
@@ -722,41 +754,8 @@ TextReading ReadTextIn(const QImage &area)
                 return near * 2 >= cores;
             };
             if (cores >= fewest && !alongTheEdge()) {
-                std::array<qint64, 3> sum{};
-                under.clear();
-                for (std::size_t k = from; k < to; ++k) {
-                    const int i = int(b.keys[k] & 0xFFFF'FFFF);
-                    const QRgb back = behind(i);
-                    sum[0] += qRed(back);
-                    sum[1] += qGreen(back);
-                    sum[2] += qBlue(back);
-                    under.push_back(surfaceUnder(i));
-                }
-                // The surface most of them lie on, and each that a tenth of them lie on.
-                std::sort(under.begin(), under.end());
-                int lyingOn = under.front(), run = 0, longest = 0;
-                std::vector<int> lyingOnEach;
-                const int share = std::max(3, int(under.size() / 10));
-                for (std::size_t k = 0; k < under.size(); ++k) {
-                    run = k > 0 && under[k] == under[k - 1] ? run + 1 : 1;
-                    if (run > longest) {
-                        longest = run;
-                        lyingOn = under[k];
-                    }
-                    if (run == share && under[k] >= 0)
-                        lyingOnEach.push_back(under[k]);
-                }
-                candidates.push_back(
-                    {code,
-                     qRgb(int(sum[0] / cores), int(sum[1] / cores), int(sum[2] / cores)),
-                     cores,
-                     piecesOf(from, to),
-                     false,
-                     lyingOn,
-                     {},
-                     from,
-                     to,
-                     std::move(lyingOnEach)});
+                candidates.push_back({code, 0, cores, piecesOf(from, to), false, -1, {}, from, to});
+                lieOf(candidates.back(), [](int) { return false; });
             }
             from = to;
         }
@@ -847,9 +846,10 @@ TextReading ReadTextIn(const QImage &area)
     for (const auto &[front, back] : backOf) {
         const Region &region = regions[front];
         // A counter of a thick letter shows what lies behind the letter: no stroke of that color.
-        // A letter is about as thick as its counters, a box far thicker than the letters on it.
+        // A letter is at most three times as thick as its counters, where a counter a pixel
+        // across is flat, and a box is far thicker than the letters on it.
         const auto behindBack = backOf.find(back.first);
-        if (behindBack != backOf.end() && regions[back.first].depth <= 2 * region.depth &&
+        if (behindBack != backOf.end() && regions[back.first].depth <= 3 * region.depth &&
             channelGap(region.deepest, regions[behindBack->second.first].deepest) <= Alike)
             continue;
         const auto [same, fresh] = thickOf.try_emplace(region.deepest, candidates.size());
@@ -871,6 +871,48 @@ TextReading ReadTextIn(const QImage &area)
                                   0,
                                   {back.first}});
         }
+    }
+    // What the regions of each color mostly lie on, by their pixels: the letters of a text lie on
+    // its surface, though a box's piece between two letters lies on the letters.
+    std::unordered_map<QRgb, std::unordered_map<QRgb, qsizetype>> backsOf;
+    for (const auto &[front, back] : backOf)
+        backsOf[regions[front].deepest][regions[back.first].deepest] += regions[front].pixels;
+    std::unordered_map<QRgb, QRgb> mostlyOn;
+    for (const auto &[code, backs] : backsOf)
+        mostlyOn[code] =
+            std::max_element(backs.begin(), backs.end(), [](const auto &a, const auto &c) {
+                return a.second < c.second || (a.second == c.second && a.first > c.first);
+            })->first;
+    // The colors of thick strokes on a surface broad enough to hold text.
+    const auto broad = [&](int region) { return regions[region].depth >= 4 * Straight; };
+    std::vector<QRgb> shownBroad;
+    for (const Candidate &c : candidates)
+        if (c.thick && std::any_of(c.lyingOnEach.begin(), c.lyingOnEach.end(), broad))
+            shownBroad.push_back(c.code);
+    // The page showing through the small counters of a bold letter, where none of it is flat, is
+    // no text on the letter. Where a text of a color shows with thick strokes on a broad surface,
+    // its cores on a stroke too narrow to hold text, of a color whose strokes lie on its own, say
+    // nothing of where it lies.
+    for (Candidate &candidate : candidates) {
+        if (candidate.thick || largest < 0 ||
+            std::find(shownBroad.begin(), shownBroad.end(), candidate.code) == shownBroad.end())
+            continue;
+        const auto counter = [&](int i) {
+            const int on = surfaceUnder(i);
+            if (on < 0 || on == largest || !backOf.contains(on) ||
+                regions[on].depth < SurfaceDepth || broad(on) ||
+                channelGap(regions[on].deepest, regions[largest].deepest) <= Alike)
+                return false;
+            const auto letterOn = mostlyOn.find(regions[on].deepest);
+            return letterOn != mostlyOn.end() &&
+                   channelGap(letterOn->second, candidate.code) <= Alike;
+        };
+        std::size_t counted = 0;
+        for (std::size_t k = candidate.coresFrom; k < candidate.coresTo; ++k)
+            counted += counter(int(b.keys[k] & 0xFFFF'FFFF));
+        // A few cores left are too few to tell where the text lies.
+        if (counted > 0 && counted + 3 <= candidate.coresTo - candidate.coresFrom)
+            lieOf(candidate, counter);
     }
     // A thick text covers as much as a thin one: a few pixels of a box's rim where it meets the
     // page are no text.
