@@ -104,8 +104,8 @@ struct Behind
     // All that lies there is of one color.
     bool plain = true;
     // Most of it is grain, as of a photo: pixels that differ from one beside them by more than a
-    // few steps.
-    bool grain = false;
+    // few steps. Where none does, it varies smoothly, as a gradient, or in steps, as boxes.
+    bool grain = false, smooth = false;
     // Strokes reach the picture's right or bottom edge, and how many pixels they cover.
     bool cut = false;
     qsizetype strokes = 0;
@@ -176,6 +176,7 @@ std::optional<Behind> behindStrokes(const QImage &alone, const QImage &behind,
             }
         }
     found.grain = grainy * 2 > next;
+    found.smooth = grainy == 0;
     return found;
 }
 
@@ -341,6 +342,18 @@ void tst_textpages::piecesOfRealPages()
         if (truth->plain && found->pair.background != truth->worst)
             faults << code(text.color) + u" is read on "_s + code(found->pair.background) +
                           u", not on "_s + code(truth->worst);
+        // Where the background varies smoothly or in steps, a gradient, a soft photo or several
+        // boxes, the worst next to the strokes is read within two steps: what lies under the
+        // blends at a stroke's edge is hidden, and is read from the nearest pixel that shows.
+        const auto stepsFrom = [](const RGBComponents &a, const RGBComponents &c) {
+            int most = 0;
+            for (std::size_t k = 0; k < a.size(); ++k)
+                most = std::max(most, std::abs(a[k] - c[k]));
+            return most;
+        };
+        if (!truth->plain && truth->smooth && stepsFrom(found->pair.background, truth->worst) > 2)
+            faults << code(text.color) + u" is read on "_s + code(found->pair.background) +
+                          u", more than two steps from its worst, "_s + code(truth->worst);
         // Over grain a blend at the strokes' edge cannot be told from the grain it hides, and is
         // taken as it is: the verdict may be stricter than the worst that lies there, never
         // more lenient.

@@ -828,14 +828,18 @@ TextReading ReadTextIn(const QImage &area)
         if (channelGap(regions[a].deepest, regions[c].deepest) <= 2 * Alike)
             continue;
         const Region &ra = regions[a], &rc = regions[c];
+        // The page lies behind whatever lies on it, though its margin around a box is thinner.
+        const auto page = [&](int r) { return r == largest || frames(r); };
         int front;
-        if (ra.depth * 5 <= rc.depth * 3)
+        if (page(a) != page(c))
+            front = page(a) ? c : a;
+        else if (ra.depth * 5 <= rc.depth * 3)
             front = a;
         else if (rc.depth * 5 <= ra.depth * 3)
             front = c;
         else
             front = ra.pixels < rc.pixels ? a : c;
-        if (front == largest || frames(front) || !regions[front].uniform())
+        if (page(front) || !regions[front].uniform())
             continue;
         const int back = front == a ? c : a;
         auto &best = backOf[front];
