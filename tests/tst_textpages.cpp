@@ -306,7 +306,7 @@ void tst_textpages::piecesOfRealPages()
     }
 
     std::optional<int> lowest;
-    bool lowestLarge = false;
+    bool lowestLarge = false, lowestTold = false;
     for (const Truth &text : truths) {
         const Behind *truth = &text.behind;
         const bool large = isLarge(text.cssPixels, text.weight >= 700);
@@ -314,6 +314,9 @@ void tst_textpages::piecesOfRealPages()
         if (!lowest || hundredths < *lowest) {
             lowest = hundredths;
             lowestLarge = large;
+            // Its verdict can be told exactly where nothing next to it is grain and its size is
+            // clear.
+            lowestTold = !truth->grain && clearlySized(text.cssPixels, text.weight);
         }
         const auto found =
             std::find_if(reading.texts.begin(), reading.texts.end(),
@@ -375,14 +378,15 @@ void tst_textpages::piecesOfRealPages()
                                                 : u" is normal text, read as large"_s);
     }
 
-    // The verdict's first line never passes a level that the text that decides the piece fails.
+    // The verdict's first line never passes a level that the text that decides the piece fails,
+    // nor fails one that it passes where that can be told.
     if (reading.pair && lowest) {
         const int shown = outcomeOfLine(
             TextLevelLine(FindingsOf(reading), reading.pair->text, reading.pair->background));
         const int truth = outcome(*lowest, lowestLarge);
         qInfo("%s | verdict %s, truth %s", qPrintable(piece.name),
               shown < 0 ? "by the table" : outcomeName(shown), outcomeName(truth));
-        if (shown > truth)
+        if (shown > truth || (shown >= 0 && shown < truth && lowestTold))
             faults << u"the verdict says %1 where the text that decides the piece has %2"_s.arg(
                 QLatin1StringView(outcomeName(shown)), QLatin1StringView(outcomeName(truth)));
     }

@@ -398,6 +398,8 @@ struct Candidate
     // Every surface that a good share of its thin strokes lie on, a row of buttons, and that each
     // of its thick ones lies on.
     std::vector<int> lyingOnEach{};
+    // Its strokes lie along the rim of a surface, and are no text, though its blends are theirs.
+    bool rim = false;
 };
 
 // The pixels of a text of one color and what lies next to them, gathered in one pass.
@@ -753,8 +755,30 @@ TextReading ReadTextIn(const QImage &area)
                 }
                 return near * 2 >= cores;
             };
+            // The rim of a photo where it meets a page or box of one color lies between the two:
+            // a stroke lies on what is around it.
+            const auto alongASurfacesEdge = [&] {
+                qsizetype rim = 0;
+                for (std::size_t k = from; k < to; ++k) {
+                    const int i = int(b.keys[k] & 0xFFFF'FFFF), x = i % width, y = i / width;
+                    std::optional<QRgb> plain, varied;
+                    for (const auto &[dx, dy] : {std::pair{-2, 0}, {2, 0}, {0, -2}, {0, 2}}) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= width || ny >= height)
+                            continue;
+                        const int j = ny * width + nx, there = surfaceUnder(j);
+                        const QRgb back = behind(j);
+                        if (there < 0 || channelGap(back, code) <= Alike)
+                            continue;
+                        (colorOf[there] == Varies ? varied : plain) = back;
+                    }
+                    rim += plain && varied && channelGap(*plain, *varied) > 2 * Alike;
+                }
+                return rim * 2 >= cores;
+            };
             if (cores >= fewest && !alongTheEdge()) {
                 candidates.push_back({code, 0, cores, piecesOf(from, to), false, -1, {}, from, to});
+                candidates.back().rim = alongASurfacesEdge();
                 lieOf(candidates.back(), [](int) { return false; });
             }
             from = to;
@@ -1024,7 +1048,7 @@ TextReading ReadTextIn(const QImage &area)
                                  candidate.strokes.end());
             same->lyingOnEach.insert(same->lyingOnEach.end(), candidate.lyingOnEach.begin(),
                                      candidate.lyingOnEach.end());
-        } else if (!edge) {
+        } else if (!edge && !candidate.rim) {
             texts.push_back(candidate);
         }
     }
