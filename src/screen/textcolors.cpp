@@ -429,7 +429,7 @@ double median(std::vector<float> &values)
 // The size from the heights of the strokes' separate pieces: the tallest that is no outlier is a
 // capital's, an ascender's or a descender's. Text of small letters alone reads smaller than it is,
 // which asks for more contrast, never less.
-std::optional<TextSize> sizeOf(std::vector<int> heights, std::vector<float> &widths, qreal scale)
+std::optional<TextSize> sizeOf(std::vector<int> heights, double strokeWidth, qreal scale)
 {
     heights.erase(std::remove_if(heights.begin(), heights.end(), [](int h) { return h < 3; }),
                   heights.end());
@@ -442,7 +442,7 @@ std::optional<TextSize> sizeOf(std::vector<int> heights, std::vector<float> &wid
         if (height * 10 <= middle * 18)
             tallest = height;
     const double devicePixels = tallest / CapHeight;
-    const bool bold = median(widths) >= BoldStroke * devicePixels;
+    const bool bold = strokeWidth >= BoldStroke * devicePixels;
     return TextSize{int(std::lround(devicePixels / scale)), bold};
 }
 } // namespace
@@ -1223,16 +1223,16 @@ TextReading ReadTextIn(const QImage &area)
     // one farthest from the surface, and every color of the group is its.
     std::vector<qsizetype> own(texts.size());
     std::map<std::pair<int, int>, qsizetype> touching;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const int i = y * width + x, t = b.inkOf[i];
-            if (t < 0)
-                continue;
-            ++own[t];
-            for (const int j : {x + 1 < width ? i + 1 : -1, y + 1 < height ? i + width : -1})
-                if (j >= 0 && b.inkOf[j] >= 0 && b.inkOf[j] != t)
-                    ++touching[std::minmax(t, b.inkOf[j])];
-        }
+    // Every pixel of a text's own color lies off the surfaces.
+    forOffSurface([&](int i, int x, int y) {
+        const int t = b.inkOf[i];
+        if (t < 0)
+            return;
+        ++own[t];
+        for (const int j : {x + 1 < width ? i + 1 : -1, y + 1 < height ? i + width : -1})
+            if (j >= 0 && b.inkOf[j] >= 0 && b.inkOf[j] != t)
+                ++touching[std::minmax(t, b.inkOf[j])];
+    });
     std::vector<int> group(texts.size());
     for (std::size_t t = 0; t < texts.size(); ++t)
         group[t] = int(t);
@@ -1490,9 +1490,10 @@ TextReading ReadTextIn(const QImage &area)
         found.pixels = own[t];
         if (found.edge == 0)
             found.pair.background = found.mostContrast = channelsOf(texts[t].surface);
-        found.size = sizeOf(g.heights, g.widths, image.devicePixelRatio());
+        const double strokeWidth = median(g.widths);
+        found.size = sizeOf(g.heights, strokeWidth, image.devicePixelRatio());
         // Strokes about a pixel wide, or pixels beyond the color read: that color is a blend.
-        found.thin = !texts[t].thick && (g.beyond > 0 || median(g.widths) < ThinStroke);
+        found.thin = !texts[t].thick && (g.beyond > 0 || strokeWidth < ThinStroke);
         reading.texts.push_back(found);
     }
     std::stable_sort(reading.texts.begin(), reading.texts.end(), [](const auto &a, const auto &c) {
