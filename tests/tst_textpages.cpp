@@ -58,6 +58,15 @@ QString code(const RGBComponents &color)
     return RGBToHexText(color[0], color[1], color[2]);
 }
 
+// How many steps apart two colors are in the channel where they differ most.
+int stepsFrom(const RGBComponents &a, const RGBComponents &c)
+{
+    int most = 0;
+    for (std::size_t k = 0; k < a.size(); ++k)
+        most = std::max(most, std::abs(a[k] - c[k]));
+    return most;
+}
+
 QList<Piece> storedPieces()
 {
     QList<Piece> pieces;
@@ -156,11 +165,8 @@ std::optional<Behind> behindStrokes(const QImage &alone, const QImage &behind,
             ++next;
             bool differs = false;
             for (const auto &[nx, ny] : {std::pair{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}})
-                if (nx >= 0 && ny >= 0 && nx < width && ny < height) {
-                    const RGBComponents beside = channelsAt(behind, nx, ny);
-                    for (int c = 0; c < 3; ++c)
-                        differs = differs || std::abs(beside[c] - seen[c]) > 6;
-                }
+                differs = differs || (nx >= 0 && ny >= 0 && nx < width && ny < height &&
+                                      stepsFrom(channelsAt(behind, nx, ny), seen) > 6);
             grainy += differs;
             if (!first)
                 first = seen;
@@ -348,12 +354,6 @@ void tst_textpages::piecesOfRealPages()
         // Where the background varies smoothly or in steps, a gradient, a soft photo or several
         // boxes, the worst next to the strokes is read within two steps: what lies under the
         // blends at a stroke's edge is hidden, and is read from the nearest pixel that shows.
-        const auto stepsFrom = [](const RGBComponents &a, const RGBComponents &c) {
-            int most = 0;
-            for (std::size_t k = 0; k < a.size(); ++k)
-                most = std::max(most, std::abs(a[k] - c[k]));
-            return most;
-        };
         if (!truth->plain && truth->smooth && stepsFrom(found->pair.background, truth->worst) > 2)
             faults << code(text.color) + u" is read on "_s + code(found->pair.background) +
                           u", more than two steps from its worst, "_s + code(truth->worst);

@@ -911,19 +911,21 @@ TextReading ReadTextIn(const QImage &area)
             std::max_element(backs.begin(), backs.end(), [](const auto &a, const auto &c) {
                 return a.second < c.second || (a.second == c.second && a.first > c.first);
             })->first;
-    // The colors of thick strokes on a surface broad enough to hold text.
+    // A surface broad enough to hold text, and whether a color shows in thick strokes on one.
     const auto broad = [&](int region) { return regions[region].depth >= 4 * Straight; };
-    std::vector<QRgb> shownBroad;
-    for (const Candidate &c : candidates)
-        if (c.thick && std::any_of(c.lyingOnEach.begin(), c.lyingOnEach.end(), broad))
-            shownBroad.push_back(c.code);
+    const auto shownBroad = [&](QRgb code) {
+        const auto thick = thickOf.find(code);
+        if (thick == thickOf.end())
+            return false;
+        const std::vector<int> &backs = candidates[thick->second].lyingOnEach;
+        return std::any_of(backs.begin(), backs.end(), broad);
+    };
     // The page showing through the small counters of a bold letter, where none of it is flat, is
     // no text on the letter. Where a text of a color shows with thick strokes on a broad surface,
     // its cores on a stroke too narrow to hold text, of a color whose strokes lie on its own, say
     // nothing of where it lies.
     for (Candidate &candidate : candidates) {
-        if (candidate.thick || largest < 0 ||
-            std::find(shownBroad.begin(), shownBroad.end(), candidate.code) == shownBroad.end())
+        if (candidate.thick || largest < 0 || !shownBroad(candidate.code))
             continue;
         const auto counter = [&](int i) {
             const int on = surfaceUnder(i);
