@@ -232,6 +232,56 @@ void spread(int width, int height, std::vector<int> &distance)
     spreadFrom<false>(width, height, distance.data(), nullptr);
 }
 
+// The distance from each pixel to the nearest source as spread() finds it where it is at most
+// limit, and Far beyond. So near, the shortest path is straight: a source d pixels along a row and
+// e across costs Straight * max(d, e) + (Corner - Straight) * min(d, e), so the nearest source
+// along each of a few rows is all that counts. Each step reads many pixels at once.
+void spreadNear(int width, int height, std::vector<int> &distance, int limit)
+{
+    const int reach = limit / Straight, none = reach + 1;
+    const std::ptrdiff_t padded = width + 2 * reach;
+    thread_local std::vector<std::uint8_t> source, along, row;
+    source.assign(padded * height, 0);
+    along.resize(distance.size());
+    row.resize(std::size_t(width));
+    for (int y = 0; y < height; ++y) {
+        const int *from = distance.data() + std::ptrdiff_t(y) * width;
+        std::uint8_t *to = source.data() + y * padded + reach;
+        for (int x = 0; x < width; ++x)
+            to[x] = from[x] == 0;
+    }
+    // Pixels to the nearest source along the row, none where it lies beyond reach.
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t *from = source.data() + y * padded + reach;
+        std::uint8_t *to = along.data() + std::ptrdiff_t(y) * width;
+        std::fill(to, to + width, std::uint8_t(none));
+        for (int k = -reach; k <= reach; ++k) {
+            const auto pixels = std::uint8_t(none - std::abs(k));
+            for (int x = 0; x < width; ++x)
+                to[x] = std::min(to[x], std::uint8_t(none - from[x + k] * pixels));
+        }
+    }
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t *best = row.data();
+        std::fill(best, best + width, std::uint8_t(255));
+        for (int across = -reach; across <= reach; ++across) {
+            if (y + across < 0 || y + across >= height)
+                continue;
+            const std::uint8_t *from = along.data() + std::ptrdiff_t(y + across) * width;
+            const auto rows = std::uint8_t(std::abs(across));
+            for (int x = 0; x < width; ++x) {
+                const std::uint8_t pixels = from[x];
+                const auto cost = std::uint8_t(Straight * std::max(pixels, rows) +
+                                               (Corner - Straight) * std::min(pixels, rows));
+                best[x] = std::min(best[x], cost);
+            }
+        }
+        int *to = distance.data() + std::ptrdiff_t(y) * width;
+        for (int x = 0; x < width; ++x)
+            to[x] = best[x] <= limit ? best[x] : Far;
+    }
+}
+
 // Keys sorted by the 24 bits above the lowest 32, a byte at a time.
 void sortByCode(std::vector<std::uint64_t> &keys, std::vector<std::uint64_t> &spare)
 {
@@ -1284,6 +1334,19 @@ TextReading ReadTextIn(const QImage &area)
     for (int i = 0; i < count; ++i)
         if (b.inkOf[i] >= 0)
             b.inkOf[i] = leaderOf[b.inkOf[i]];
+    // Which text is nearest needs a search only where there are several: with one, only how near
+    // it is, and that only up to a few pixels.
+    const auto spreadFromInk = [&](std::vector<int> &distance, std::vector<int> &nearest,
+                                   int limit) {
+        if (leaders.size() > 1) {
+            nearest = b.inkOf;
+            spread(width, height, distance, nearest);
+            return;
+        }
+        const bool any = std::find(distance.begin(), distance.end(), 0) != distance.end();
+        nearest.assign(count, any ? leaders.front() : -1);
+        spreadNear(width, height, distance, limit);
+    };
     // A blend of a dark text lies between a lighter text and the surface too, and covers more of
     // the lighter one: it is the text's whose own pixels lie nearest, and no other's. Far from
     // every text's own pixels, where there are several texts or the text holds its own color along
@@ -1292,10 +1355,9 @@ TextReading ReadTextIn(const QImage &area)
     std::vector<qsizetype> ownOfLeader(texts.size());
     for (std::size_t t = 0; t < texts.size(); ++t)
         ownOfLeader[leaderOf[t]] += own[t];
-    b.nearestText = b.inkOf;
     for (int i = 0; i < count; ++i)
         b.depth[i] = b.inkOf[i] >= 0 ? 0 : Far;
-    spread(width, height, b.depth, b.nearestText);
+    spreadFromInk(b.depth, b.nearestText, NearText);
     // Over grain, a speck between a text's color and the mean around it is a blend of the text
     // only where it touches a pixel of the text's own.
     const auto touches = [&](int x, int y, int t) {
@@ -1355,7 +1417,7 @@ TextReading ReadTextIn(const QImage &area)
             }
         }
     }
-    spread(width, height, b.inkDistance, b.inkOf);
+    spreadFromInk(b.inkDistance, b.inkOf, EdgeTo);
     // The colors next to the strokes: what a blend of text and surface hides is the surface's.
     std::vector<Gathered> gathered(texts.size());
     const auto nearInk = [&](QRgb code) {
