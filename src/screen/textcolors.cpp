@@ -88,6 +88,8 @@ std::size_t hashOf(QRgb code)
 struct Run
 {
     int start, end, row;
+    // Runs join only where they have the same.
+    int label = 0;
 };
 
 // The buffers of a reading, kept for the next one: a pointer moving over the screen reads again
@@ -104,7 +106,7 @@ struct Buffers
     std::vector<std::uint8_t> marked, page, onSurface;
     std::vector<int> under;
     std::vector<std::uint64_t> keys, sorted;
-    std::vector<Run> offSurface;
+    std::vector<Run> offSurface, inkRuns;
 };
 
 Buffers &buffers()
@@ -396,7 +398,8 @@ void joinRuns(int height, const std::vector<Run> &runs, bool corners, std::vecto
             while (above < aboveEnd && runs[above].end + reach <= runs[k].start)
                 ++above;
             for (std::size_t j = above; j < aboveEnd && runs[j].start < runs[k].end + reach; ++j)
-                unite(parent, int(k), int(j));
+                if (runs[j].label == runs[k].label)
+                    unite(parent, int(k), int(j));
         }
         above = rowStart;
         aboveEnd = k;
@@ -448,8 +451,6 @@ struct Candidate
     // Every surface that a good share of its thin strokes lie on, a row of buttons, and that each
     // of its thick ones lies on.
     std::vector<int> lyingOnEach{};
-    // Its strokes lie along the rim of a surface, and are no text, though its blends are theirs.
-    bool rim = false;
 };
 
 // The pixels of a text of one color and what lies next to them, gathered in one pass.
@@ -781,6 +782,27 @@ TextReading ReadTextIn(const QImage &area)
                 candidate.lyingOnEach.push_back(under[k]);
         }
     };
+    // The rim of a photo where it meets a page or box of one color lies between the two: a
+    // stroke lies on what is around it. Such a color is no text, though its blends are its own.
+    const auto alongASurfacesEdge = [&](const Candidate &candidate) {
+        qsizetype rim = 0;
+        for (std::size_t k = candidate.coresFrom; k < candidate.coresTo; ++k) {
+            const int i = int(b.keys[k] & 0xFFFF'FFFF), x = i % width, y = i / width;
+            std::optional<QRgb> plain, varied;
+            for (const auto &[dx, dy] : {std::pair{-2, 0}, {2, 0}, {0, -2}, {0, 2}}) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx < 0 || ny < 0 || nx >= width || ny >= height)
+                    continue;
+                const int j = ny * width + nx, there = surfaceUnder(j);
+                const QRgb back = behind(j);
+                if (there < 0 || channelGap(back, candidate.code) <= Alike)
+                    continue;
+                (colorOf[there] == Varies ? varied : plain) = back;
+            }
+            rim += plain && varied && channelGap(*plain, *varied) > 2 * Alike;
+        }
+        return !candidate.thick && rim * 2 >= qsizetype(candidate.coresTo - candidate.coresFrom);
+    };
     std::vector<Candidate> candidates;
     bool rareOnly = false;
     // A color with three cores or more; where none has, as in small text with colored fringes
@@ -805,30 +827,8 @@ TextReading ReadTextIn(const QImage &area)
                 }
                 return near * 2 >= cores;
             };
-            // The rim of a photo where it meets a page or box of one color lies between the two:
-            // a stroke lies on what is around it.
-            const auto alongASurfacesEdge = [&] {
-                qsizetype rim = 0;
-                for (std::size_t k = from; k < to; ++k) {
-                    const int i = int(b.keys[k] & 0xFFFF'FFFF), x = i % width, y = i / width;
-                    std::optional<QRgb> plain, varied;
-                    for (const auto &[dx, dy] : {std::pair{-2, 0}, {2, 0}, {0, -2}, {0, 2}}) {
-                        const int nx = x + dx, ny = y + dy;
-                        if (nx < 0 || ny < 0 || nx >= width || ny >= height)
-                            continue;
-                        const int j = ny * width + nx, there = surfaceUnder(j);
-                        const QRgb back = behind(j);
-                        if (there < 0 || channelGap(back, code) <= Alike)
-                            continue;
-                        (colorOf[there] == Varies ? varied : plain) = back;
-                    }
-                    rim += plain && varied && channelGap(*plain, *varied) > 2 * Alike;
-                }
-                return rim * 2 >= cores;
-            };
             if (cores >= fewest && !alongTheEdge()) {
                 candidates.push_back({code, 0, cores, piecesOf(from, to), false, -1, {}, from, to});
-                candidates.back().rim = alongASurfacesEdge();
                 lieOf(candidates.back(), [](int) { return false; });
             }
             from = to;
@@ -1100,7 +1100,7 @@ TextReading ReadTextIn(const QImage &area)
                                  candidate.strokes.end());
             same->lyingOnEach.insert(same->lyingOnEach.end(), candidate.lyingOnEach.begin(),
                                      candidate.lyingOnEach.end());
-        } else if (!edge && !candidate.rim) {
+        } else if (!edge && !alongASurfacesEdge(candidate)) {
             texts.push_back(candidate);
         }
     }
@@ -1476,9 +1476,10 @@ TextReading ReadTextIn(const QImage &area)
     // The strokes' pieces, where they cover at least half of a pixel, and their width across:
     // the coverage along each row and each column through a pixel, partial edges included.
     const auto inked = [&](int i) { return b.coverage[i] >= 0.5f; };
-    std::vector<int> &top = b.inkDistance, &bottom = b.surfaceDistance;
     b.across.resize(count);
     b.down.resize(count);
+    std::vector<Run> &pieces = b.inkRuns;
+    pieces.clear();
     for (int y = 0; y < height; ++y) {
         const int row = y * width;
         for (int x = 0; x < width;) {
@@ -1496,24 +1497,18 @@ TextReading ReadTextIn(const QImage &area)
                 sum += b.coverage[row + end];
             for (int k = x; k < end; ++k)
                 b.across[row + k] = sum;
+            pieces.push_back({x, end, y, t});
             x = end;
         }
         for (int x = 0; x < width; ++x) {
             const int i = row + x;
             if (!inked(i))
                 continue;
-            b.parent[i] = i;
-            top[i] = bottom[i] = y;
             const int t = b.inkOf[i];
             const bool joined = y > 0 && inked(i - width) && b.inkOf[i - width] == t;
             b.down[i] = b.coverage[i] + (joined                       ? b.down[i - width]
                                          : y > 0 && !inked(i - width) ? b.coverage[i - width]
                                                                       : 0.0f);
-            for (const int j :
-                 {x > 0 ? i - 1 : -1, y > 0 && x > 0 ? i - width - 1 : -1, y > 0 ? i - width : -1,
-                  y > 0 && x + 1 < width ? i - width + 1 : -1})
-                if (j >= 0 && inked(j) && b.inkOf[j] == t)
-                    unite(b.parent, i, j);
         }
     }
     for (int y = height - 1; y >= 0; --y)
@@ -1528,13 +1523,16 @@ TextReading ReadTextIn(const QImage &area)
             else if (y + 1 < height && !inked(i + width))
                 b.down[i] += b.coverage[i + width];
             gathered[b.inkOf[i]].widths.push_back(std::min(b.across[i], b.down[i]));
-            const int root = findRoot(b.parent, i);
-            top[root] = std::min(top[root], y);
-            bottom[root] = std::max(bottom[root], y);
         }
-    for (int i = 0; i < count; ++i)
-        if (inked(i) && b.parent[i] == i)
-            gathered[b.inkOf[i]].heights.push_back(bottom[i] - top[i] + 1);
+    joinRuns(height, pieces, true, b.parent, nullptr);
+    std::vector<int> &bottom = b.surfaceDistance;
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        const int root = findRoot(b.parent, int(k));
+        bottom[root] = root == int(k) ? pieces[k].row : std::max(bottom[root], pieces[k].row);
+    }
+    for (std::size_t k = 0; k < pieces.size(); ++k)
+        if (b.parent[k] == int(k))
+            gathered[pieces[k].label].heights.push_back(bottom[k] - pieces[k].row + 1);
 
     TextReading reading;
     for (std::size_t t = 0; t < texts.size(); ++t) {
