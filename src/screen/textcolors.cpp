@@ -340,6 +340,69 @@ void blur(const std::vector<QRgb> &codes, int width, int height, std::vector<QRg
         }
 }
 
+// The piece's pixels without alpha, and the color they show as a whole: what lies behind
+// everything where no surface shows at all. None where they are all of one color.
+std::optional<QRgb> readCodes(const QImage &image, std::vector<QRgb> &codes)
+{
+    const int width = image.width(), height = image.height();
+    codes.resize(std::size_t(width) * height);
+    const QRgb first = QRgb(image.pixel(0, 0)) & RGB_MASK;
+    QRgb differs = 0;
+    qint64 red = 0, green = 0, blue = 0;
+    for (int y = 0; y < height; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        QRgb *to = codes.data() + qsizetype(y) * width;
+        // A row's sums fit in 32 bits, which the loop adds many at a time.
+        int rowRed = 0, rowGreen = 0, rowBlue = 0;
+        for (int x = 0; x < width; ++x) {
+            const QRgb code = line[x] & RGB_MASK;
+            to[x] = code;
+            differs |= code ^ first;
+            rowRed += qRed(code);
+            rowGreen += qGreen(code);
+            rowBlue += qBlue(code);
+        }
+        red += rowRed;
+        green += rowGreen;
+        blue += rowBlue;
+    }
+    if (differs == 0)
+        return std::nullopt;
+    const auto count = qint64(codes.size());
+    return qRgb(int(red / count), int(green / count), int(blue / count));
+}
+
+// Flat pixels: alike with every neighbour. Each row's gaps are found first, a byte of a channel at
+// a time without a branch, so that the loops run on many pixels at once.
+void findFlat(const std::vector<QRgb> &codes, int width, int height,
+              std::vector<std::uint8_t> &flat)
+{
+    flat.resize(codes.size());
+    std::vector<std::uint32_t> right(width + 1), above(width), below(width);
+    const auto gaps = [](const QRgb *from, const QRgb *to, int n, std::uint32_t *gap) {
+        const auto *one = reinterpret_cast<const std::uint8_t *>(from),
+                   *other = reinterpret_cast<const std::uint8_t *>(to);
+        auto *bytes = reinterpret_cast<std::uint8_t *>(gap);
+        for (int k = 0; k < 4 * n; ++k) {
+            const std::uint8_t p = one[k], q = other[k];
+            bytes[k] = std::uint8_t(p > q ? p - q : q - p) > Alike;
+        }
+    };
+    for (int y = 0; y < height; ++y) {
+        const QRgb *line = codes.data() + qsizetype(y) * width;
+        std::uint8_t *to = flat.data() + qsizetype(y) * width;
+        // right[x + 1] holds the gap between x and x + 1; right[0] and right[width] stay 0.
+        gaps(line, line + 1, width - 1, right.data() + 1);
+        if (y + 1 < height)
+            gaps(line, line + width, width, below.data());
+        else
+            std::fill(below.begin(), below.end(), 0);
+        for (int x = 0; x < width; ++x)
+            to[x] = (right[x] | right[x + 1] | above[x] | below[x]) == 0;
+        above.swap(below);
+    }
+}
+
 // The pixels beside one along its sides, -1 past the piece's edge.
 std::array<int, 4> sidesOf(int x, int y, int width, int height)
 {
@@ -506,56 +569,11 @@ TextReading ReadTextIn(const QImage &area)
     if (count == 0)
         return {std::nullopt, NoTextFoundMessage, {}};
     Buffers &b = buffers();
-    b.codes.resize(count);
-    const QRgb first = QRgb(image.pixel(0, 0)) & RGB_MASK;
-    bool oneColor = true;
-    std::array<qint64, 3> total{};
-    for (int y = 0; y < height; ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        QRgb *to = b.codes.data() + qsizetype(y) * width;
-        for (int x = 0; x < width; ++x) {
-            const QRgb code = line[x] & RGB_MASK;
-            to[x] = code;
-            oneColor &= code == first;
-            total[0] += qRed(code);
-            total[1] += qGreen(code);
-            total[2] += qBlue(code);
-        }
-    }
-    if (oneColor)
+    const std::optional<QRgb> average = readCodes(image, b.codes);
+    if (!average)
         return {std::nullopt, NoTextFoundMessage, {}};
     const std::vector<QRgb> &codes = b.codes;
-    // Behind everything where no surface shows at all.
-    const QRgb average = qRgb(int(total[0] / count), int(total[1] / count), int(total[2] / count));
-
-    // Flat pixels: alike with every neighbour. Each row's gaps are found first, a byte of a
-    // channel at a time without a branch, so that the loops run on many pixels at once.
-    b.flat.resize(count);
-    {
-        std::vector<std::uint32_t> right(width + 1), above(width), below(width);
-        const auto gaps = [](const QRgb *from, const QRgb *to, int n, std::uint32_t *gap) {
-            const auto *one = reinterpret_cast<const std::uint8_t *>(from),
-                       *other = reinterpret_cast<const std::uint8_t *>(to);
-            auto *bytes = reinterpret_cast<std::uint8_t *>(gap);
-            for (int k = 0; k < 4 * n; ++k) {
-                const std::uint8_t p = one[k], q = other[k];
-                bytes[k] = std::uint8_t(p > q ? p - q : q - p) > Alike;
-            }
-        };
-        for (int y = 0; y < height; ++y) {
-            const QRgb *line = codes.data() + qsizetype(y) * width;
-            std::uint8_t *flat = b.flat.data() + qsizetype(y) * width;
-            // right[x + 1] holds the gap between x and x + 1; right[0] and right[width] stay 0.
-            gaps(line, line + 1, width - 1, right.data() + 1);
-            if (y + 1 < height)
-                gaps(line, line + width, width, below.data());
-            else
-                std::fill(below.begin(), below.end(), 0);
-            for (int x = 0; x < width; ++x)
-                flat[x] = (right[x] | right[x + 1] | above[x] | below[x]) == 0;
-            above.swap(below);
-        }
-    }
+    findFlat(codes, width, height, b.flat);
 
     // Regions of flat pixels, joined run by run, and how deep each reaches from its edge.
     std::vector<Run> runs;
@@ -564,8 +582,8 @@ TextReading ReadTextIn(const QImage &area)
         width, height, [&](int i) { return b.flat[i] != 0; }, runs);
     joinRuns(height, runs, false, runParent, nullptr);
     b.depth.resize(count);
-    for (int i = 0; i < count; ++i)
-        b.depth[i] = b.flat[i] ? Far : 0;
+    std::transform(b.flat.begin(), b.flat.end(), b.depth.begin(),
+                   [](std::uint8_t flat) { return flat ? Far : 0; });
     spread(width, height, b.depth);
     b.region.assign(count, -1);
     std::vector<Region> regions;
@@ -653,14 +671,17 @@ TextReading ReadTextIn(const QImage &area)
     // The pixels off the surfaces, run by run, for the passes that look at those alone.
     qsizetype offSurface = 0;
     const auto findSurfaces = [&] {
-        offSurface = 0;
-        for (int i = 0; i < count; ++i) {
-            const bool on = b.region[i] >= 0 && surface[b.region[i]];
-            b.onSurface[i] = !on ? 0 : frames(b.region[i]) ? FramingSurface : OnSurface;
-            b.surfaceDistance[i] = on ? 0 : Far;
-            b.nearestSurface[i] = on ? i : -1;
-            offSurface += !on;
-        }
+        // Each region's, and at -1 a pixel's on none.
+        std::vector<std::uint8_t> kind(regions.size() + 1);
+        for (std::size_t r = 0; r < regions.size(); ++r)
+            kind[r + 1] = !surface[r] ? 0 : frames(int(r)) ? FramingSurface : OnSurface;
+        std::transform(b.region.begin(), b.region.end(), b.onSurface.begin(),
+                       [&](int region) { return kind[region + 1]; });
+        std::transform(b.onSurface.begin(), b.onSurface.end(), b.surfaceDistance.begin(),
+                       [](std::uint8_t on) { return on ? 0 : Far; });
+        for (int i = 0, n = count; i < n; ++i)
+            b.nearestSurface[i] = b.onSurface[i] ? i : -1;
+        offSurface = std::count(b.onSurface.begin(), b.onSurface.end(), 0);
         runsOf(
             width, height, [&](int i) { return !onSurface(i); }, b.offSurface);
         spread(width, height, b.surfaceDistance, b.nearestSurface);
@@ -689,7 +710,7 @@ TextReading ReadTextIn(const QImage &area)
             return b.blurred[i];
         const int nearest = b.nearestSurface[i];
         if (nearest < 0)
-            return average;
+            return *average;
         const QRgb color = colorOf[b.region[nearest]];
         return color == Varies ? codes[nearest] : color;
     };
@@ -1257,10 +1278,10 @@ TextReading ReadTextIn(const QImage &area)
     std::fill(b.inkOf.begin(), b.inkOf.end(), -1);
     std::fill(b.inkDistance.begin(), b.inkDistance.end(), Far);
     forOffSurface([&](int i, int x, int y) {
-        if (b.page[i] || (!grain && channelGap(codes[i], behind(i)) <= Alike))
-            return;
         const int t = textAt(codes[i]);
-        if (t >= 0 && !edgeOfItsSurface(i, x, y)) {
+        if (t < 0 || b.page[i] || (!grain && channelGap(codes[i], behind(i)) <= Alike))
+            return;
+        if (!edgeOfItsSurface(i, x, y)) {
             b.inkOf[i] = t;
             b.inkDistance[i] = 0;
         }
@@ -1355,8 +1376,8 @@ TextReading ReadTextIn(const QImage &area)
     std::vector<qsizetype> ownOfLeader(texts.size());
     for (std::size_t t = 0; t < texts.size(); ++t)
         ownOfLeader[leaderOf[t]] += own[t];
-    for (int i = 0; i < count; ++i)
-        b.depth[i] = b.inkOf[i] >= 0 ? 0 : Far;
+    std::transform(b.inkOf.begin(), b.inkOf.end(), b.depth.begin(),
+                   [](int ink) { return ink >= 0 ? 0 : Far; });
     spreadFromInk(b.depth, b.nearestText, NearText);
     // Over grain, a speck between a text's color and the mean around it is a blend of the text
     // only where it touches a pixel of the text's own.
