@@ -98,15 +98,15 @@ struct Buffers
 {
     std::vector<QRgb> codes;
     std::vector<std::uint8_t> flat;
-    std::vector<int> parent, runParent, cluster, nearestText, region, depth, surfaceDistance,
-        nearestSurface, inkDistance, inkOf;
+    std::vector<int> parent, runParent, pageParent, cluster, nearestText, region, depth,
+        surfaceDistance, nearestSurface, inkDistance, inkOf;
     std::vector<float> coverage, across, down;
     std::vector<QRgb> blurred;
     std::vector<std::uint64_t> sums;
     std::vector<std::uint8_t> marked, page, onSurface;
     std::vector<int> under;
     std::vector<std::uint64_t> keys, sorted;
-    std::vector<Run> offSurface, inkRuns;
+    std::vector<Run> offSurface, inkRuns, pageRuns;
 };
 
 Buffers &buffers()
@@ -1236,16 +1236,65 @@ TextReading ReadTextIn(const QImage &area)
     // The page around a box reaches into the pixels of its color that are no surface, such as a
     // sliver of it along the piece's edge: those are the page's too.
     b.page.assign(count, 0);
-    struct Reached
-    {
-        int x, y;
-        QRgb color;
-    };
-    std::vector<Reached> reached;
     bool framed = false;
-    for (std::size_t r = 0; r < regions.size(); ++r)
-        framed = framed || (surface[r] && frames(int(r)));
-    if (framed)
+    // The one color every framing pixel holds, where they hold one.
+    std::optional<QRgb> pageColor;
+    bool pageOfOneColor = true;
+    for (std::size_t r = 0; r < regions.size(); ++r) {
+        if (!surface[r] || !frames(int(r)))
+            continue;
+        framed = true;
+        const Region &region = regions[r];
+        pageOfOneColor = pageOfOneColor && region.low == region.high &&
+                         (!pageColor || *pageColor == region.deepest);
+        pageColor = region.deepest;
+    }
+    if (framed && pageOfOneColor) {
+        // Every pixel the page reaches is then of about that color, whichever it is reached
+        // from: the page is each run of such pixels that joins, along a side, one beside it.
+        std::vector<Run> &near = b.pageRuns;
+        near.clear();
+        const auto pale = [&](int i) { return channelGap(codes[i], *pageColor) <= Alike; };
+        for (const Run &run : b.offSurface) {
+            const int row = run.row * width;
+            for (int x = run.start; x < run.end;) {
+                if (!pale(row + x)) {
+                    ++x;
+                    continue;
+                }
+                const int start = x;
+                while (x < run.end && pale(row + x))
+                    ++x;
+                near.push_back({start, x, run.row});
+            }
+        }
+        joinRuns(height, near, false, b.pageParent, nullptr);
+        const auto besidePage = [&](int i) {
+            return i >= 0 && i < count && b.onSurface[i] == FramingSurface;
+        };
+        std::vector<std::uint8_t> reaches(near.size());
+        for (std::size_t k = 0; k < near.size(); ++k) {
+            const Run &run = near[k];
+            const int row = run.row * width;
+            bool beside = (run.start > 0 && besidePage(row + run.start - 1)) ||
+                          (run.end < width && besidePage(row + run.end));
+            for (int i = row + run.start; i < row + run.end && !beside; ++i)
+                beside = besidePage(i - width) || besidePage(i + width);
+            reaches[findRoot(b.pageParent, int(k))] |= beside;
+        }
+        for (std::size_t k = 0; k < near.size(); ++k)
+            if (reaches[findRoot(b.pageParent, int(k))]) {
+                const Run &run = near[k];
+                std::fill_n(b.page.begin() + run.row * width + run.start, run.end - run.start, 1);
+            }
+    } else if (framed) {
+        // Each flood carries the color of the pixel beside the page that it began from.
+        struct Reached
+        {
+            int x, y;
+            QRgb color;
+        };
+        std::vector<Reached> reached;
         forOffSurface([&](int i, int x, int y) {
             // Only a pixel beside a surface along a side lies a step from one.
             if (b.surfaceDistance[i] != Straight)
@@ -1258,20 +1307,21 @@ TextReading ReadTextIn(const QImage &area)
                     break;
                 }
         });
-    while (!reached.empty()) {
-        const Reached from = reached.back();
-        reached.pop_back();
-        const std::array<std::pair<int, int>, 4> sides{{{from.x - 1, from.y},
-                                                        {from.x + 1, from.y},
-                                                        {from.x, from.y - 1},
-                                                        {from.x, from.y + 1}}};
-        for (const auto &[x, y] : sides) {
-            if (x < 0 || y < 0 || x >= width || y >= height)
-                continue;
-            const int j = y * width + x;
-            if (!b.page[j] && !onSurface(j) && channelGap(codes[j], from.color) <= Alike) {
-                b.page[j] = 1;
-                reached.push_back({x, y, from.color});
+        while (!reached.empty()) {
+            const Reached from = reached.back();
+            reached.pop_back();
+            const std::array<std::pair<int, int>, 4> sides{{{from.x - 1, from.y},
+                                                            {from.x + 1, from.y},
+                                                            {from.x, from.y - 1},
+                                                            {from.x, from.y + 1}}};
+            for (const auto &[x, y] : sides) {
+                if (x < 0 || y < 0 || x >= width || y >= height)
+                    continue;
+                const int j = y * width + x;
+                if (!b.page[j] && !onSurface(j) && channelGap(codes[j], from.color) <= Alike) {
+                    b.page[j] = 1;
+                    reached.push_back({x, y, from.color});
+                }
             }
         }
     }
