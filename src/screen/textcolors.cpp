@@ -98,7 +98,7 @@ struct Buffers
 {
     std::vector<QRgb> codes;
     std::vector<std::uint8_t> flat;
-    std::vector<int> parent, runParent, pageParent, cluster, nearestText, region, depth,
+    std::vector<int> parent, runParent, pageParent, cluster, clusterAt, nearestText, region, depth,
         surfaceDistance, nearestSurface, inkDistance, inkOf;
     std::vector<float> coverage, across, down;
     std::vector<QRgb> blurred;
@@ -445,9 +445,7 @@ void runsOf(int width, int height, Belongs belongs, std::vector<Run> &runs)
 }
 
 // Runs joined where they touch a run of the row above: along a side, or across a corner too.
-// Where asked, where each row's runs begin.
-void joinRuns(int height, const std::vector<Run> &runs, bool corners, std::vector<int> &parent,
-              std::vector<int> *rowStarts)
+void joinRuns(int height, const std::vector<Run> &runs, bool corners, std::vector<int> &parent)
 {
     parent.resize(runs.size());
     std::iota(parent.begin(), parent.end(), 0);
@@ -455,8 +453,6 @@ void joinRuns(int height, const std::vector<Run> &runs, bool corners, std::vecto
     std::size_t above = 0, aboveEnd = 0, k = 0;
     for (int y = 0; y < height; ++y) {
         const std::size_t rowStart = k;
-        if (rowStarts)
-            rowStarts->push_back(int(rowStart));
         for (; k < runs.size() && runs[k].row == y; ++k) {
             while (above < aboveEnd && runs[above].end + reach <= runs[k].start)
                 ++above;
@@ -467,8 +463,6 @@ void joinRuns(int height, const std::vector<Run> &runs, bool corners, std::vecto
         above = rowStart;
         aboveEnd = k;
     }
-    if (rowStarts)
-        rowStarts->push_back(int(runs.size()));
 }
 
 struct Region
@@ -580,7 +574,7 @@ TextReading ReadTextIn(const QImage &area)
     std::vector<int> &runParent = b.runParent;
     runsOf(
         width, height, [&](int i) { return b.flat[i] != 0; }, runs);
-    joinRuns(height, runs, false, runParent, nullptr);
+    joinRuns(height, runs, false, runParent);
     b.depth.resize(count);
     std::transform(b.flat.begin(), b.flat.end(), b.depth.begin(),
                    [](std::uint8_t flat) { return flat ? Far : 0; });
@@ -1026,19 +1020,20 @@ TextReading ReadTextIn(const QImage &area)
     // The clusters of pixels off the surfaces: a glyph, or a word whose letters touch, joined run
     // by run. Made when first asked for: most pieces hold no lighter text that could be an edge.
     const std::vector<Run> &spans = b.offSurface;
-    std::vector<int> &spanParent = b.cluster, rowSpans;
+    bool clustered = false;
+    // Each pixel off the surfaces holds the cluster it lies in, as every core does.
     const auto cluster = [&] {
-        if (rowSpans.empty())
-            joinRuns(height, spans, true, spanParent, &rowSpans);
+        if (std::exchange(clustered, true))
+            return;
+        joinRuns(height, spans, true, b.cluster);
+        b.clusterAt.resize(count);
+        for (std::size_t k = 0; k < spans.size(); ++k) {
+            const Run &span = spans[k];
+            std::fill_n(b.clusterAt.begin() + span.row * width + span.start, span.end - span.start,
+                        findRoot(b.cluster, int(k)));
+        }
     };
-    // A core lies off the surfaces, so within a run; none is -1.
-    const auto clusterOf = [&](int i) {
-        const int x = i % width, y = i / width;
-        const auto last = spans.begin() + rowSpans[y + 1];
-        const auto at = std::upper_bound(spans.begin() + rowSpans[y], last, x,
-                                         [](int value, const Run &run) { return value < run.end; });
-        return at == last || at->start > x ? -1 : findRoot(spanParent, int(at - spans.begin()));
-    };
+    const auto clusterOf = [&](int i) { return b.clusterAt[i]; };
     // Which clusters hold a text's cores, for the few texts asked about.
     constexpr std::size_t MostAsked = 16;
     std::vector<std::pair<QRgb, std::vector<bool>>> holding;
@@ -1052,8 +1047,7 @@ TextReading ReadTextIn(const QImage &area)
         cluster();
         std::vector<bool> clusters(spans.size());
         for (std::size_t k = text.coresFrom; k < text.coresTo; ++k)
-            if (const int at = clusterOf(int(b.keys[k] & 0xFFFF'FFFF)); at >= 0)
-                clusters[at] = true;
+            clusters[clusterOf(int(b.keys[k] & 0xFFFF'FFFF))] = true;
         holding.emplace_back(text.code, std::move(clusters));
         return &holding.back().second;
     };
@@ -1098,8 +1092,7 @@ TextReading ReadTextIn(const QImage &area)
             return false;
         std::size_t shared = 0;
         for (std::size_t k = lighter.coresFrom; k < lighter.coresTo; ++k)
-            if (const int at = clusterOf(int(b.keys[k] & 0xFFFF'FFFF)); at >= 0)
-                shared += (*clusters)[at];
+            shared += (*clusters)[clusterOf(int(b.keys[k] & 0xFFFF'FFFF))];
         return shared * 10 < lighter.coresTo - lighter.coresFrom;
     };
     std::vector<Candidate> texts;
@@ -1268,7 +1261,7 @@ TextReading ReadTextIn(const QImage &area)
                 near.push_back({start, x, run.row});
             }
         }
-        joinRuns(height, near, false, b.pageParent, nullptr);
+        joinRuns(height, near, false, b.pageParent);
         const auto besidePage = [&](int i) {
             return i >= 0 && i < count && b.onSurface[i] == FramingSurface;
         };
@@ -1595,7 +1588,7 @@ TextReading ReadTextIn(const QImage &area)
                 b.down[i] += b.coverage[i + width];
             gathered[b.inkOf[i]].widths.push_back(std::min(b.across[i], b.down[i]));
         }
-    joinRuns(height, pieces, true, b.parent, nullptr);
+    joinRuns(height, pieces, true, b.parent);
     std::vector<int> &bottom = b.surfaceDistance;
     for (std::size_t k = 0; k < pieces.size(); ++k) {
         const int root = findRoot(b.parent, int(k));
