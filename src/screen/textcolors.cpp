@@ -1564,29 +1564,23 @@ TextReading ReadTextIn(const QImage &area)
             pieces.push_back({x, end, y, t});
             x = end;
         }
-        for (int x = 0; x < width; ++x) {
-            const int i = row + x;
-            if (!inked(i))
-                continue;
-            const int t = b.inkOf[i];
-            const bool joined = y > 0 && inked(i - width) && b.inkOf[i - width] == t;
-            b.down[i] = b.coverage[i] + (joined                       ? b.down[i - width]
-                                         : y > 0 && !inked(i - width) ? b.coverage[i - width]
-                                                                      : 0.0f);
-        }
     }
-    for (int y = height - 1; y >= 0; --y)
-        for (int x = 0; x < width; ++x) {
-            const int i = y * width + x;
-            if (!inked(i))
-                continue;
-            const bool joined =
-                y + 1 < height && inked(i + width) && b.inkOf[i + width] == b.inkOf[i];
-            if (joined)
+    // Down each column through the pieces' runs, then back up: each pixel's share of its column's.
+    for (const Run &run : pieces)
+        for (int i = run.row * width + run.start; i < run.row * width + run.end; ++i) {
+            const bool joined = run.row > 0 && inked(i - width) && b.inkOf[i - width] == run.label;
+            b.down[i] = b.coverage[i] + (joined                             ? b.down[i - width]
+                                         : run.row > 0 && !inked(i - width) ? b.coverage[i - width]
+                                                                            : 0.0f);
+        }
+    for (auto run = pieces.rbegin(); run != pieces.rend(); ++run)
+        for (int i = run->row * width + run->start; i < run->row * width + run->end; ++i) {
+            const bool last = run->row + 1 == height;
+            if (!last && inked(i + width) && b.inkOf[i + width] == run->label)
                 b.down[i] = b.down[i + width];
-            else if (y + 1 < height && !inked(i + width))
+            else if (!last && !inked(i + width))
                 b.down[i] += b.coverage[i + width];
-            gathered[b.inkOf[i]].widths.push_back(std::min(b.across[i], b.down[i]));
+            gathered[run->label].widths.push_back(std::min(b.across[i], b.down[i]));
         }
     joinRuns(height, pieces, true, b.parent);
     std::vector<int> &bottom = b.surfaceDistance;
