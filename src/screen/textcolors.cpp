@@ -101,7 +101,7 @@ struct Buffers
     std::vector<int> parent, runParent, pageParent, cluster, clusterAt, nearestText, region, depth,
         surfaceDistance, nearestSurface, inkDistance, inkOf;
     std::vector<float> coverage, across, down;
-    std::vector<QRgb> blurred;
+    std::vector<QRgb> blurred, behind;
     std::vector<std::uint64_t> sums;
     std::vector<std::uint8_t> marked, page, onSurface;
     std::vector<int> under;
@@ -699,15 +699,19 @@ TextReading ReadTextIn(const QImage &area)
                                  channelGap(regions[r].deepest, regions[largest].deepest) <= Alike
                              ? regions[largest].mean()
                              : regions[r].mean();
-    const auto behind = [&](int i) {
+    // What lies behind each pixel, found once for the passes that ask it of every pixel.
+    const auto findBehind = [&] {
         if (grain)
-            return b.blurred[i];
-        const int nearest = b.nearestSurface[i];
-        if (nearest < 0)
-            return *average;
-        const QRgb color = colorOf[b.region[nearest]];
-        return color == Varies ? codes[nearest] : color;
+            return;
+        b.behind.resize(count);
+        for (int i = 0, n = count; i < n; ++i) {
+            const int nearest = b.nearestSurface[i];
+            const QRgb color = nearest < 0 ? *average : colorOf[b.region[nearest]];
+            b.behind[i] = nearest >= 0 && color == Varies ? codes[nearest] : color;
+        }
     };
+    findBehind();
+    const auto behind = [&](int i) { return grain ? b.blurred[i] : b.behind[i]; };
     const auto surfaceUnder = [&](int i) {
         return b.nearestSurface[i] >= 0 ? b.region[b.nearestSurface[i]] : -1;
     };
@@ -1199,8 +1203,10 @@ TextReading ReadTextIn(const QImage &area)
             surface[r] = false;
             thickText = true;
         }
-    if (thickText)
+    if (thickText) {
         findSurfaces();
+        findBehind();
+    }
 
     // Every text's pixels, and the distance from each pixel to the nearest of them.
     std::bitset<4096> maybeText;
@@ -1395,9 +1401,9 @@ TextReading ReadTextIn(const QImage &area)
     const auto coverageOf = [&](QRgb code, QRgb text, QRgb back) {
         return std::clamp(towards(code, text, back), 0.0, 1.0);
     };
-    for (int i = 0; i < count; ++i)
-        if (b.inkOf[i] >= 0)
-            b.inkOf[i] = leaderOf[b.inkOf[i]];
+    if (leaders.size() < texts.size())
+        std::transform(b.inkOf.begin(), b.inkOf.end(), b.inkOf.begin(),
+                       [&](int ink) { return ink >= 0 ? leaderOf[ink] : ink; });
     // Which text is nearest needs a search only where there are several: with one, only how near
     // it is, and that only up to a few pixels.
     const auto spreadFromInk = [&](std::vector<int> &distance, std::vector<int> &nearest,
