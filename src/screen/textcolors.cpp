@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bitset>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -84,6 +83,37 @@ std::size_t hashOf(QRgb code)
 {
     return (code * 2654435761u) >> 20;
 }
+
+// Which of a few colors, each another, a pixel holds, or -1: in one step for most pixels.
+class ColorIndex
+{
+public:
+    template <typename Colored>
+    explicit ColorIndex(const std::vector<Colored> &colored)
+    {
+        m_slot.fill(None);
+        for (const Colored &c : colored) {
+            int &at = m_slot[hashOf(c.code)];
+            at = at == None ? int(m_codes.size()) : Several;
+            m_codes.push_back(c.code);
+        }
+    }
+    int operator()(QRgb code) const
+    {
+        const int at = m_slot[hashOf(code)];
+        if (at >= 0)
+            return m_codes[at] == code ? at : -1;
+        if (at == None)
+            return -1;
+        const auto found = std::find(m_codes.begin(), m_codes.end(), code);
+        return found == m_codes.end() ? -1 : int(found - m_codes.begin());
+    }
+
+private:
+    static constexpr int None = -1, Several = -2;
+    std::array<int, 4096> m_slot;
+    std::vector<QRgb> m_codes;
+};
 
 struct Run
 {
@@ -860,18 +890,10 @@ TextReading ReadTextIn(const QImage &area)
     const auto enough = [&](qsizetype pixels) { return pixels >= 3 && pixels * 500 >= offSurface; };
     {
         std::vector<qsizetype> pixels(candidates.size());
-        std::bitset<4096> maybe;
-        for (const Candidate &c : candidates)
-            maybe.set(hashOf(c.code));
+        const ColorIndex candidateAt(candidates);
         forOffSurface([&](int i, int, int) {
-            const QRgb code = codes[i];
-            if (maybe[hashOf(code)]) {
-                const auto at =
-                    std::lower_bound(candidates.begin(), candidates.end(), code,
-                                     [](const Candidate &c, QRgb value) { return c.code < value; });
-                if (at != candidates.end() && at->code == code)
-                    ++pixels[at - candidates.begin()];
-            }
+            if (const int c = candidateAt(codes[i]); c >= 0)
+                ++pixels[c];
         });
         std::vector<Candidate> common;
         for (std::size_t c = 0; c < candidates.size(); ++c)
@@ -1209,17 +1231,7 @@ TextReading ReadTextIn(const QImage &area)
     }
 
     // Every text's pixels, and the distance from each pixel to the nearest of them.
-    std::bitset<4096> maybeText;
-    for (const Candidate &text : texts)
-        maybeText.set(hashOf(text.code));
-    const auto textAt = [&](QRgb code) {
-        if (!maybeText.test(hashOf(code)))
-            return -1;
-        for (std::size_t t = 0; t < texts.size(); ++t)
-            if (texts[t].code == code)
-                return int(t);
-        return -1;
-    };
+    const ColorIndex textAt(texts);
     b.inkDistance.resize(count);
     b.inkOf.resize(count);
     // A surface of a text's color, the page under a white text on a box, is no stroke, nor is
