@@ -548,11 +548,44 @@ struct Gathered
     // The range of each channel next to the strokes.
     std::array<int, 3> low{255, 255, 255}, high{0, 0, 0};
     qsizetype beyond = 0;
-    // The last color next to the strokes and its ratio: most are the same surface's.
+    // The last color seen next to the strokes, its ratio and how many pixels in a row held it:
+    // most are the same surface's, and only a new color can change the range or the extremes.
     QRgb lastSeen = ~QRgb(0);
     double lastRatio = 0;
+    qsizetype lastSeenPixels = 0;
     std::vector<int> heights;
     std::vector<float> widths;
+
+    void see(QRgb text, QRgb seen)
+    {
+        if (seen != lastSeen) {
+            count();
+            lastSeen = seen;
+            lastRatio = ContrastRatio(channelsOf(text), channelsOf(seen));
+            for (int c = 0; c < 3; ++c) {
+                low[c] = std::min(low[c], channelsOf(seen)[c]);
+                high[c] = std::max(high[c], channelsOf(seen)[c]);
+            }
+            if (lastRatio < leastRatio) {
+                leastRatio = lastRatio;
+                found.pair.background = channelsOf(seen);
+            }
+            if (lastRatio > mostRatio) {
+                mostRatio = lastRatio;
+                found.mostContrast = channelsOf(seen);
+            }
+        }
+        ++lastSeenPixels;
+    }
+    // The pixels of the last color seen, counted in.
+    void count()
+    {
+        found.edge += lastSeenPixels;
+        for (int level = 0; level < 3; ++level)
+            found.edgeBelow[level] +=
+                lastRatio < std::array{3.0, 4.5, 7.0}[level] ? lastSeenPixels : 0;
+        lastSeenPixels = 0;
+    }
 };
 
 double median(std::vector<float> &values)
@@ -1531,29 +1564,10 @@ TextReading ReadTextIn(const QImage &area)
         if (!surfaceNear && nearInk(code))
             continue;
         const QRgb seen = surfaceNear ? back : code;
-        Gathered &g = gathered[t];
-        if (seen != g.lastSeen) {
-            g.lastSeen = seen;
-            g.lastRatio = ContrastRatio(channelsOf(text), channelsOf(seen));
-        }
-        const double ratio = g.lastRatio;
-        for (int c = 0; c < 3; ++c) {
-            const int channel = channelsOf(seen)[c];
-            g.low[c] = std::min(g.low[c], channel);
-            g.high[c] = std::max(g.high[c], channel);
-        }
-        ++g.found.edge;
-        for (int level = 0; level < 3; ++level)
-            g.found.edgeBelow[level] += ratio < std::array{3.0, 4.5, 7.0}[level];
-        if (ratio < g.leastRatio) {
-            g.leastRatio = ratio;
-            g.found.pair.background = channelsOf(seen);
-        }
-        if (ratio > g.mostRatio) {
-            g.mostRatio = ratio;
-            g.found.mostContrast = channelsOf(seen);
-        }
+        gathered[t].see(text, seen);
     }
+    for (Gathered &g : gathered)
+        g.count();
 
     // The strokes' pieces, where they cover at least half of a pixel, and their width across:
     // the coverage along each row and each column through a pixel, partial edges included.
