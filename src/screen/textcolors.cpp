@@ -128,15 +128,15 @@ struct Buffers
 {
     std::vector<QRgb> codes;
     std::vector<std::uint8_t> flat;
-    std::vector<int> parent, runParent, pageParent, cluster, clusterAt, nearestText, region, depth,
-        surfaceDistance, nearestSurface, inkDistance, inkOf;
+    std::vector<int> parent, runParent, pageParent, coreParent, cluster, clusterAt, nearestText,
+        region, depth, surfaceDistance, nearestSurface, inkDistance, inkOf;
     std::vector<float> coverage, across, down;
     std::vector<QRgb> blurred, behind;
     std::vector<std::uint64_t> sums;
-    std::vector<std::uint8_t> marked, page, onSurface;
+    std::vector<std::uint8_t> page, onSurface;
     std::vector<int> under;
     std::vector<std::uint64_t> keys, sorted;
-    std::vector<Run> offSurface, inkRuns, pageRuns;
+    std::vector<Run> offSurface, inkRuns, pageRuns, coreRuns;
 };
 
 Buffers &buffers()
@@ -805,30 +805,26 @@ TextReading ReadTextIn(const QImage &area)
             b.keys.push_back(std::uint64_t(code) << 32 | std::uint32_t(i));
     });
     sortByCode(b.keys, b.sorted);
-    // How many separate pieces the cores of one color make.
-    b.marked.assign(count, 0);
-    b.parent.resize(count);
+    // How many separate pieces the cores of one color make: their runs, joined across corners.
+    // A color's cores are listed in the order of the pixels.
+    std::vector<Run> &coreRuns = b.coreRuns;
     const auto piecesOf = [&](std::size_t from, std::size_t to) {
+        coreRuns.clear();
+        int y = 0, rowStart = 0;
         for (std::size_t k = from; k < to; ++k) {
             const int i = int(b.keys[k] & 0xFFFF'FFFF);
-            b.marked[i] = 1;
-            b.parent[i] = i;
+            for (; i >= rowStart + width; rowStart += width)
+                ++y;
+            const int x = i - rowStart;
+            if (!coreRuns.empty() && coreRuns.back().row == y && coreRuns.back().end == x)
+                ++coreRuns.back().end;
+            else
+                coreRuns.push_back({x, x + 1, y});
         }
-        for (std::size_t k = from; k < to; ++k) {
-            const int i = int(b.keys[k] & 0xFFFF'FFFF), x = i % width, y = i / width;
-            for (const auto &[dx, dy] : {std::pair{-1, 0}, {-1, -1}, {0, -1}, {1, -1}}) {
-                const int nx = x + dx, ny = y + dy;
-                if (nx >= 0 && ny >= 0 && nx < width && b.marked[ny * width + nx])
-                    unite(b.parent, i, ny * width + nx);
-            }
-        }
+        joinRuns(height, coreRuns, true, b.coreParent);
         int pieces = 0;
-        for (std::size_t k = from; k < to; ++k) {
-            const int i = int(b.keys[k] & 0xFFFF'FFFF);
-            pieces += findRoot(b.parent, i) == i;
-        }
-        for (std::size_t k = from; k < to; ++k)
-            b.marked[int(b.keys[k] & 0xFFFF'FFFF)] = 0;
+        for (std::size_t k = 0; k < coreRuns.size(); ++k)
+            pieces += b.coreParent[k] == int(k);
         return pieces;
     };
     // The surface behind a thin candidate's cores, the one most of them lie on, and each that a
