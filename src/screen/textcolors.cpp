@@ -136,7 +136,7 @@ struct Buffers
     std::vector<std::uint8_t> page, onSurface;
     std::vector<int> under;
     std::vector<std::uint64_t> keys, sorted;
-    std::vector<Run> offSurface, inkRuns, pageRuns, coreRuns;
+    std::vector<Run> offSurface, inkedRuns, inkRuns, pageRuns, coreRuns;
 };
 
 Buffers &buffers()
@@ -456,22 +456,28 @@ std::array<int, 8> aroundOf(int x, int y, int width, int height)
     return around;
 }
 
-// The runs of the pixels that belong, row by row.
+// The runs of the pixels that belong, row by row. Where each begins and ends is listed without a
+// branch: where a run ends follows no pattern.
 template <typename Belongs>
 void runsOf(int width, int height, Belongs belongs, std::vector<Run> &runs)
 {
     runs.clear();
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width;) {
-            if (!belongs(y * width + x)) {
-                ++x;
-                continue;
-            }
-            const int start = x;
-            while (x < width && belongs(y * width + x))
-                ++x;
-            runs.push_back({start, x, y});
+    thread_local std::vector<int> ends;
+    ends.resize(std::size_t(width) + 1);
+    for (int y = 0; y < height; ++y) {
+        std::size_t n = 0;
+        bool was = false;
+        for (int x = 0; x < width; ++x) {
+            const bool is = belongs(y * width + x);
+            ends[n] = x;
+            n += is != was;
+            was = is;
         }
+        ends[n] = width;
+        n += was;
+        for (std::size_t k = 0; k < n; k += 2)
+            runs.push_back({ends[k], ends[k + 1], y});
+    }
 }
 
 // Runs joined where they touch a run of the row above: along a side, or across a corner too.
@@ -1293,21 +1299,10 @@ TextReading ReadTextIn(const QImage &area)
         // Every pixel the page reaches is then of about that color, whichever it is reached
         // from: the page is each run of such pixels that joins, along a side, one beside it.
         std::vector<Run> &near = b.pageRuns;
-        near.clear();
-        const auto pale = [&](int i) { return channelGap(codes[i], *pageColor) <= Alike; };
-        for (const Run &run : b.offSurface) {
-            const int row = run.row * width;
-            for (int x = run.start; x < run.end;) {
-                if (!pale(row + x)) {
-                    ++x;
-                    continue;
-                }
-                const int start = x;
-                while (x < run.end && pale(row + x))
-                    ++x;
-                near.push_back({start, x, run.row});
-            }
-        }
+        runsOf(
+            width, height,
+            [&](int i) { return !onSurface(i) && channelGap(codes[i], *pageColor) <= Alike; },
+            near);
         joinRuns(height, near, false, b.pageParent);
         const auto besidePage = [&](int i) {
             return i >= 0 && i < count && b.onSurface[i] == FramingSurface;
@@ -1570,26 +1565,21 @@ TextReading ReadTextIn(const QImage &area)
     const auto inked = [&](int i) { return b.coverage[i] >= 0.5f; };
     b.across.resize(count);
     b.down.resize(count);
-    std::vector<Run> &pieces = b.inkRuns;
+    std::vector<Run> &inkedRuns = b.inkedRuns, &pieces = b.inkRuns;
+    runsOf(width, height, inked, inkedRuns);
     pieces.clear();
-    for (int y = 0; y < height; ++y) {
-        const int row = y * width;
-        for (int x = 0; x < width;) {
-            const int i = row + x;
-            if (!inked(i)) {
-                ++x;
-                continue;
-            }
-            const int t = b.inkOf[i];
+    for (const Run &run : inkedRuns) {
+        const int row = run.row * width;
+        for (int x = run.start; x < run.end;) {
+            const int t = b.inkOf[row + x];
             int end = x;
-            float sum = x > 0 ? b.coverage[i - 1] : 0;
-            while (end < width && inked(row + end) && b.inkOf[row + end] == t)
+            float sum = x > 0 ? b.coverage[row + x - 1] : 0;
+            while (end < run.end && b.inkOf[row + end] == t)
                 sum += b.coverage[row + end++];
             if (end < width)
                 sum += b.coverage[row + end];
-            for (int k = x; k < end; ++k)
-                b.across[row + k] = sum;
-            pieces.push_back({x, end, y, t});
+            std::fill(b.across.begin() + row + x, b.across.begin() + row + end, sum);
+            pieces.push_back({x, end, run.row, t});
             x = end;
         }
     }
