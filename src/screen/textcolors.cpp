@@ -279,8 +279,9 @@ void spreadNear(int width, int height, std::vector<int> &distance, int limit)
     for (int y = 0; y < height; ++y) {
         const int *from = distance.data() + std::ptrdiff_t(y) * width;
         std::uint8_t *to = source.data() + y * padded + reach;
+        // A source's byte is all ones, so that a mask picks its distance.
         for (int x = 0; x < width; ++x)
-            to[x] = from[x] == 0;
+            to[x] = from[x] == 0 ? 0xFF : 0;
     }
     // Pixels to the nearest source along the row, none where it lies beyond reach.
     for (int y = 0; y < height; ++y) {
@@ -290,7 +291,7 @@ void spreadNear(int width, int height, std::vector<int> &distance, int limit)
         for (int k = -reach; k <= reach; ++k) {
             const auto pixels = std::uint8_t(none - std::abs(k));
             for (int x = 0; x < width; ++x)
-                to[x] = std::min(to[x], std::uint8_t(none - from[x + k] * pixels));
+                to[x] = std::min(to[x], std::uint8_t(none - (from[x + k] & pixels)));
         }
     }
     for (int y = 0; y < height; ++y) {
@@ -415,7 +416,7 @@ void findFlat(const std::vector<QRgb> &codes, int width, int height,
         auto *bytes = reinterpret_cast<std::uint8_t *>(gap);
         for (int k = 0; k < 4 * n; ++k) {
             const std::uint8_t p = one[k], q = other[k];
-            bytes[k] = std::uint8_t(p > q ? p - q : q - p) > Alike;
+            bytes[k] = std::uint8_t(std::max(p, q) - std::min(p, q)) > Alike;
         }
     };
     for (int y = 0; y < height; ++y) {
