@@ -270,6 +270,7 @@ void spread(int width, int height, std::vector<int> &distance)
 // along each of a few rows is all that counts. Each step reads many pixels at once.
 void spreadNear(int width, int height, std::vector<int> &distance, int limit)
 {
+    static_assert(Straight == 3 && Corner == 4);
     const int reach = limit / Straight, none = reach + 1;
     const std::ptrdiff_t padded = width + 2 * reach;
     thread_local std::vector<std::uint8_t> source, along, row;
@@ -303,9 +304,9 @@ void spreadNear(int width, int height, std::vector<int> &distance, int limit)
             const std::uint8_t *from = along.data() + std::ptrdiff_t(y + across) * width;
             const auto rows = std::uint8_t(std::abs(across));
             for (int x = 0; x < width; ++x) {
-                const std::uint8_t pixels = from[x];
-                const auto cost = std::uint8_t(Straight * std::max(pixels, rows) +
-                                               (Corner - Straight) * std::min(pixels, rows));
+                // 3 * longer + shorter, in sums alone.
+                const std::uint8_t pixels = from[x], longer = std::max(pixels, rows);
+                const auto cost = std::uint8_t(longer + longer + pixels + rows);
                 best[x] = std::min(best[x], cost);
             }
         }
