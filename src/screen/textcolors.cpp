@@ -1439,6 +1439,15 @@ TextReading ReadTextIn(const QImage &area)
     const auto coverageOf = [&](QRgb code, QRgb text, QRgb back) {
         return std::clamp(towards(code, text, back), 0.0, 1.0);
     };
+    // Whether the text covers at least half of a pixel, in whole numbers: a quotient's rounding
+    // never reaches a half from below, so this is coverageOf(...) >= 0.5.
+    const auto halfCovered = [](QRgb code, QRgb text, QRgb back) {
+        const int whole = squaredDistance(text, back),
+                  along = (qRed(code) - qRed(back)) * (qRed(text) - qRed(back)) +
+                          (qGreen(code) - qGreen(back)) * (qGreen(text) - qGreen(back)) +
+                          (qBlue(code) - qBlue(back)) * (qBlue(text) - qBlue(back));
+        return whole > 0 && 2 * along >= whole;
+    };
     if (leaders.size() < texts.size())
         std::transform(b.inkOf.begin(), b.inkOf.end(), b.inkOf.begin(),
                        [&](int ink) { return ink >= 0 ? leaderOf[ink] : ink; });
@@ -1484,7 +1493,7 @@ TextReading ReadTextIn(const QImage &area)
                 return;
             const QRgb text = texts[b.nearestText[i]].code;
             if (between(code, text, back, 2)) {
-                if (coverageOf(code, text, back) >= 0.5) {
+                if (halfCovered(code, text, back)) {
                     b.inkOf[i] = b.nearestText[i];
                     b.inkDistance[i] = 0;
                 }
@@ -1517,7 +1526,7 @@ TextReading ReadTextIn(const QImage &area)
                 if (j < 0 || b.inkOf[j] >= 0 || onSurface(j) || b.page[j])
                     continue;
                 const QRgb code = codes[j], back = behind(j), text = texts[t].code;
-                if (between(code, text, back, 2) && coverageOf(code, text, back) >= 0.5) {
+                if (between(code, text, back, 2) && halfCovered(code, text, back)) {
                     b.inkOf[j] = t;
                     b.inkDistance[j] = 0;
                     joined.push_back(j);
