@@ -134,7 +134,7 @@ struct Buffers
     std::vector<QRgb> blurred, behind;
     std::vector<std::uint64_t> sums;
     std::vector<std::uint8_t> page, onSurface;
-    std::vector<int> under;
+    std::vector<int> under, lying;
     std::vector<std::uint64_t> keys, sorted;
     std::vector<Run> offSurface, inkedRuns, inkRuns, pageRuns, coreRuns;
 };
@@ -813,22 +813,27 @@ TextReading ReadTextIn(const QImage &area)
             b.keys.push_back(std::uint64_t(code) << 32 | std::uint32_t(i));
     });
     sortByCode(b.keys, b.sorted);
-    // How many separate pieces the cores of one color make: their runs, joined across corners.
-    // A color's cores are listed in the order of the pixels.
-    std::vector<Run> &coreRuns = b.coreRuns;
-    const auto piecesOf = [&](std::size_t from, std::size_t to) {
-        coreRuns.clear();
+    // Each of a color's cores, f(i, x, y): they are listed in the order of the pixels, so that
+    // where each lies takes no division.
+    const auto forCores = [&](std::size_t from, std::size_t to, auto f) {
         int y = 0, rowStart = 0;
         for (std::size_t k = from; k < to; ++k) {
             const int i = int(b.keys[k] & 0xFFFF'FFFF);
             for (; i >= rowStart + width; rowStart += width)
                 ++y;
-            const int x = i - rowStart;
+            f(i, i - rowStart, y);
+        }
+    };
+    // How many separate pieces the cores of one color make: their runs, joined across corners.
+    std::vector<Run> &coreRuns = b.coreRuns;
+    const auto piecesOf = [&](std::size_t from, std::size_t to) {
+        coreRuns.clear();
+        forCores(from, to, [&](int, int x, int y) {
             if (!coreRuns.empty() && coreRuns.back().row == y && coreRuns.back().end == x)
                 ++coreRuns.back().end;
             else
                 coreRuns.push_back({x, x + 1, y});
-        }
+        });
         joinRuns(height, coreRuns, true, b.coreParent);
         int pieces = 0;
         for (std::size_t k = 0; k < coreRuns.size(); ++k)
@@ -838,8 +843,11 @@ TextReading ReadTextIn(const QImage &area)
     // The surface behind a thin candidate's cores, the one most of them lie on, and each that a
     // tenth of them lie on, leaving out those asked.
     std::vector<int> &under = b.under;
+    std::vector<int> &lying = b.lying;
+    lying.assign(regions.size() + 1, 0);
     const auto lieOf = [&](Candidate &candidate, auto leftOut) {
         std::array<qint64, 3> sum{};
+        qint64 n = 0;
         under.clear();
         for (std::size_t k = candidate.coresFrom; k < candidate.coresTo; ++k) {
             const int i = int(b.keys[k] & 0xFFFF'FFFF);
@@ -849,31 +857,31 @@ TextReading ReadTextIn(const QImage &area)
             sum[0] += qRed(back);
             sum[1] += qGreen(back);
             sum[2] += qBlue(back);
-            under.push_back(surfaceUnder(i));
+            ++n;
+            // The surfaces lain on, each counted at 1 + its index, -1 for none.
+            if (lying[surfaceUnder(i) + 1]++ == 0)
+                under.push_back(surfaceUnder(i));
         }
-        const auto n = qint64(under.size());
         candidate.surface = qRgb(int(sum[0] / n), int(sum[1] / n), int(sum[2] / n));
         std::sort(under.begin(), under.end());
-        int run = 0, longest = 0;
-        candidate.lyingOn = under.front();
+        int longest = 0;
         candidate.lyingOnEach.clear();
-        const int share = std::max(3, int(under.size() / 10));
-        for (std::size_t k = 0; k < under.size(); ++k) {
-            run = k > 0 && under[k] == under[k - 1] ? run + 1 : 1;
-            if (run > longest) {
-                longest = run;
-                candidate.lyingOn = under[k];
+        const int share = std::max(3, int(n / 10));
+        for (const int on : under) {
+            const int cores = std::exchange(lying[on + 1], 0);
+            if (cores > longest) {
+                longest = cores;
+                candidate.lyingOn = on;
             }
-            if (run == share && under[k] >= 0)
-                candidate.lyingOnEach.push_back(under[k]);
+            if (cores >= share && on >= 0)
+                candidate.lyingOnEach.push_back(on);
         }
     };
     // The rim of a photo where it meets a page or box of one color lies between the two: a
     // stroke lies on what is around it. Such a color is no text, though its blends are its own.
     const auto alongASurfacesEdge = [&](const Candidate &candidate) {
         qsizetype rim = 0;
-        for (std::size_t k = candidate.coresFrom; k < candidate.coresTo; ++k) {
-            const int i = int(b.keys[k] & 0xFFFF'FFFF), x = i % width, y = i / width;
+        forCores(candidate.coresFrom, candidate.coresTo, [&](int, int x, int y) {
             std::optional<QRgb> plain, varied;
             for (const auto &[dx, dy] : {std::pair{-2, 0}, {2, 0}, {0, -2}, {0, 2}}) {
                 const int nx = x + dx, ny = y + dy;
@@ -886,7 +894,7 @@ TextReading ReadTextIn(const QImage &area)
                 (colorOf[there] == Varies ? varied : plain) = back;
             }
             rim += plain && varied && channelGap(*plain, *varied) > 2 * Alike;
-        }
+        });
         return !candidate.thick && rim * 2 >= qsizetype(candidate.coresTo - candidate.coresFrom);
     };
     std::vector<Candidate> candidates;
@@ -907,10 +915,9 @@ TextReading ReadTextIn(const QImage &area)
                 if (width < 32 || height < 32)
                     return false;
                 qsizetype near = 0;
-                for (std::size_t k = from; k < to; ++k) {
-                    const int i = int(b.keys[k] & 0xFFFF'FFFF), x = i % width, y = i / width;
+                forCores(from, to, [&](int, int x, int y) {
                     near += x < 2 || y < 2 || x >= width - 2 || y >= height - 2;
-                }
+                });
                 return near * 2 >= cores;
             };
             if (cores >= fewest && !alongTheEdge()) {
