@@ -458,28 +458,40 @@ std::array<int, 8> aroundOf(int x, int y, int width, int height)
     return around;
 }
 
-// The runs of the pixels that belong, row by row. Where each begins and ends is listed without a
-// branch: where a run ends follows no pattern.
+// The runs of the pixels that belong within each of the spans, in order. Where each begins and
+// ends is listed without a branch: where a run ends follows no pattern.
 template <typename Belongs>
-void runsOf(int width, int height, Belongs belongs, std::vector<Run> &runs)
+void runsWithin(int width, const std::vector<Run> &spans, Belongs belongs, std::vector<Run> &runs)
 {
     runs.clear();
     thread_local std::vector<int> ends;
     ends.resize(std::size_t(width) + 1);
-    for (int y = 0; y < height; ++y) {
+    for (const Run &span : spans) {
+        const int row = span.row * width;
         std::size_t n = 0;
         bool was = false;
-        for (int x = 0; x < width; ++x) {
-            const bool is = belongs(y * width + x);
+        for (int x = span.start; x < span.end; ++x) {
+            const bool is = belongs(row + x);
             ends[n] = x;
             n += is != was;
             was = is;
         }
-        ends[n] = width;
+        ends[n] = span.end;
         n += was;
         for (std::size_t k = 0; k < n; k += 2)
-            runs.push_back({ends[k], ends[k + 1], y});
+            runs.push_back({ends[k], ends[k + 1], span.row});
     }
+}
+
+// The runs of the pixels that belong, row by row.
+template <typename Belongs>
+void runsOf(int width, int height, Belongs belongs, std::vector<Run> &runs)
+{
+    thread_local std::vector<Run> rows;
+    rows.clear();
+    for (int y = 0; y < height; ++y)
+        rows.push_back({0, width, y});
+    runsWithin(width, rows, belongs, runs);
 }
 
 // Runs joined where they touch a run of the row above: along a side, or across a corner too.
@@ -1308,9 +1320,8 @@ TextReading ReadTextIn(const QImage &area)
         // Every pixel the page reaches is then of about that color, whichever it is reached
         // from: the page is each run of such pixels that joins, along a side, one beside it.
         std::vector<Run> &near = b.pageRuns;
-        runsOf(
-            width, height,
-            [&](int i) { return !onSurface(i) && channelGap(codes[i], *pageColor) <= Alike; },
+        runsWithin(
+            width, b.offSurface, [&](int i) { return channelGap(codes[i], *pageColor) <= Alike; },
             near);
         joinRuns(height, near, false, b.pageParent);
         const auto besidePage = [&](int i) {
