@@ -1382,35 +1382,30 @@ TextReading ReadTextIn(const QImage &area)
     }
     std::fill(b.inkOf.begin(), b.inkOf.end(), -1);
     std::fill(b.inkDistance.begin(), b.inkDistance.end(), Far);
+    // Colors that touch along much of their length are one text's: the colored fringes of
+    // subpixel anti-aliasing, where a stroke may hold no pixel of its own color. Its color is the
+    // one farthest from the surface, and every color of the group is its. Each pixel is taken
+    // after those before it, so it counts where it touches the one before it and the one above.
+    std::vector<qsizetype> own(texts.size());
+    std::map<std::pair<int, int>, qsizetype> touching;
     forOffSurface([&](int i, int x, int y) {
         const int t = textAt(codes[i]);
         if (t < 0 || b.page[i] || (!grain && channelGap(codes[i], behind(i)) <= Alike))
             return;
-        if (!edgeOfItsSurface(i, x, y)) {
-            b.inkOf[i] = t;
-            b.inkDistance[i] = 0;
-        }
+        if (edgeOfItsSurface(i, x, y))
+            return;
+        b.inkOf[i] = t;
+        b.inkDistance[i] = 0;
+        ++own[t];
+        for (const int j : {x > 0 ? i - 1 : -1, y > 0 ? i - width : -1})
+            if (j >= 0 && b.inkOf[j] >= 0 && b.inkOf[j] != t)
+                ++touching[std::minmax(t, b.inkOf[j])];
     });
     // Over grain, what lies behind a blend is the grain around it without the text's own pixels,
     // which would lighten a white text's surroundings.
     if (grain)
         blur(codes, width, height, b.blurred, b.sums,
              [&](std::size_t i) { return b.inkOf[i] < 0; });
-    // Colors that touch along much of their length are one text's: the colored fringes of
-    // subpixel anti-aliasing, where a stroke may hold no pixel of its own color. Its color is the
-    // one farthest from the surface, and every color of the group is its.
-    std::vector<qsizetype> own(texts.size());
-    std::map<std::pair<int, int>, qsizetype> touching;
-    // Every pixel of a text's own color lies off the surfaces.
-    forOffSurface([&](int i, int x, int y) {
-        const int t = b.inkOf[i];
-        if (t < 0)
-            return;
-        ++own[t];
-        for (const int j : {x + 1 < width ? i + 1 : -1, y + 1 < height ? i + width : -1})
-            if (j >= 0 && b.inkOf[j] >= 0 && b.inkOf[j] != t)
-                ++touching[std::minmax(t, b.inkOf[j])];
-    });
     std::vector<int> group(texts.size());
     for (std::size_t t = 0; t < texts.size(); ++t)
         group[t] = int(t);
