@@ -161,23 +161,24 @@ void unite(std::vector<int> &parent, int a, int b)
         parent[std::max(a, b)] = std::min(a, b);
 }
 
-// One row of a chamfer pass: first the steps from the row passed before, which run across the row
-// at once, then the step along the row from the side the pass comes from. A pixel keeps its own
-// distance, then the one straight across, then the corners, then the one along the row, whichever
-// is first to be shorter, as a pass that takes each pixel's four steps in turn would.
+// One row's pixels from `from` to `to` in a chamfer pass, where those on either side are sources:
+// first the steps from the row passed before, which run across the row at once, then the step
+// along the row from the side the pass comes from. A pixel keeps its own distance, then the one
+// straight across, then the corners, then the one along the row, whichever is first to be
+// shorter, as a pass that takes each pixel's four steps in turn would.
 template <bool carry, int along>
-void spreadRow(int width, int *row, int *rowCarried, const int *passed, const int *passedCarried,
-               int *own)
+void spreadRow(int width, int from, int to, int *row, int *rowCarried, const int *passed,
+               const int *passedCarried, int *own)
 {
     // At either end of the row, where one corner lies past the edge.
     const auto atEnd = [&](int x, int first, int second) {
-        int best = row[x], from = carry ? rowCarried[x] : 0;
+        int best = row[x], carried = carry ? rowCarried[x] : 0;
         const auto step = [&](int j, int cost) {
             const int reached = passed[j] + cost;
             const bool shorter = reached < best;
             best = shorter ? reached : best;
             if constexpr (carry)
-                from = shorter ? passedCarried[j] : from;
+                carried = shorter ? passedCarried[j] : carried;
         };
         step(x, Straight);
         if (first >= 0 && first < width)
@@ -187,12 +188,16 @@ void spreadRow(int width, int *row, int *rowCarried, const int *passed, const in
         own[x] = row[x];
         row[x] = best;
         if constexpr (carry)
-            rowCarried[x] = from;
+            rowCarried[x] = carried;
     };
     if (passed) {
-        atEnd(0, -along, along);
+        int begin = from, end = to;
+        if (begin == 0)
+            atEnd(begin++, -along, along);
+        if (end == width && end > begin)
+            atEnd(--end, width - 1 - along, width - 1 + along);
         // All loads first, so that the loop runs on several pixels at once.
-        for (int x = 1; x + 1 < width; ++x) {
+        for (int x = begin; x < end; ++x) {
             const int kept = row[x], straight = passed[x] + Straight,
                       firstCorner = passed[x - along] + Corner,
                       secondCorner = passed[x + along] + Corner;
@@ -201,29 +206,29 @@ void spreadRow(int width, int *row, int *rowCarried, const int *passed, const in
                 const int fromOwn = rowCarried[x], fromStraight = passedCarried[x],
                           fromFirst = passedCarried[x - along],
                           fromSecond = passedCarried[x + along];
-                int from = fromOwn;
-                from = straight < best ? fromStraight : from;
+                int carried = fromOwn;
+                carried = straight < best ? fromStraight : carried;
                 best = straight < best ? straight : best;
-                from = firstCorner < best ? fromFirst : from;
+                carried = firstCorner < best ? fromFirst : carried;
                 best = firstCorner < best ? firstCorner : best;
-                from = secondCorner < best ? fromSecond : from;
+                carried = secondCorner < best ? fromSecond : carried;
                 best = secondCorner < best ? secondCorner : best;
-                rowCarried[x] = from;
+                rowCarried[x] = carried;
             } else {
                 best = std::min({best, straight, firstCorner, secondCorner});
             }
             own[x] = kept;
             row[x] = best;
         }
-        if (width > 1)
-            atEnd(width - 1, width - 1 - along, width - 1 + along);
     } else {
-        std::copy(row, row + width, own);
+        std::copy(row + from, row + to, own + from);
     }
-    // The distance just reached stays at hand for the next pixel.
-    int previous = row[along > 0 ? 0 : width - 1];
-    for (int k = 1; k < width; ++k) {
-        const int x = along > 0 ? k : width - 1 - k;
+    // The distance just reached stays at hand for the next pixel: from the source before the
+    // pixels, or from the first of them at the row's end.
+    const bool atRowEnd = along > 0 ? from == 0 : to == width;
+    const int first = along > 0 ? from : to - 1, last = along > 0 ? to - 1 : from;
+    int previous = atRowEnd ? row[first] : row[first - along];
+    for (int x = atRowEnd ? first + along : first; along > 0 ? x <= last : x >= last; x += along) {
         const int reached = previous + Straight;
         previous = row[x];
         if (reached <= previous && reached < own[x]) {
@@ -235,33 +240,48 @@ void spreadRow(int width, int *row, int *rowCarried, const int *passed, const in
 }
 
 // The distance from each pixel to the nearest source, those whose distance is 0, and what the
-// source carries: two passes of a chamfer distance.
+// source carries: two passes of a chamfer distance. Where the pixels that are no source are
+// known run by run, only those are passed over: a source never changes.
 template <bool carry>
-void spreadFrom(int width, int height, int *distance, int *carried)
+void spreadFrom(int width, int height, int *distance, int *carried, const std::vector<Run> *runs)
 {
     thread_local std::vector<int> own;
     own.resize(std::size_t(width));
+    const auto rowAt = [&](int y) { return distance + std::ptrdiff_t(y) * width; };
     const auto carriedAt = [&](int y) {
         return carry ? carried + std::ptrdiff_t(y) * width : nullptr;
     };
-    for (int y = 0; y < height; ++y)
-        spreadRow<carry, 1>(width, distance + std::ptrdiff_t(y) * width, carriedAt(y),
-                            y > 0 ? distance + std::ptrdiff_t(y - 1) * width : nullptr,
+    const auto forward = [&](int y, int from, int to) {
+        spreadRow<carry, 1>(width, from, to, rowAt(y), carriedAt(y), y > 0 ? rowAt(y - 1) : nullptr,
                             y > 0 ? carriedAt(y - 1) : nullptr, own.data());
-    for (int y = height - 1; y >= 0; --y)
-        spreadRow<carry, -1>(width, distance + std::ptrdiff_t(y) * width, carriedAt(y),
-                             y + 1 < height ? distance + std::ptrdiff_t(y + 1) * width : nullptr,
+    };
+    const auto backward = [&](int y, int from, int to) {
+        spreadRow<carry, -1>(width, from, to, rowAt(y), carriedAt(y),
+                             y + 1 < height ? rowAt(y + 1) : nullptr,
                              y + 1 < height ? carriedAt(y + 1) : nullptr, own.data());
+    };
+    if (runs) {
+        for (const Run &run : *runs)
+            forward(run.row, run.start, run.end);
+        for (auto run = runs->rbegin(); run != runs->rend(); ++run)
+            backward(run->row, run->start, run->end);
+        return;
+    }
+    for (int y = 0; y < height; ++y)
+        forward(y, 0, width);
+    for (int y = height - 1; y >= 0; --y)
+        backward(y, 0, width);
 }
 
-void spread(int width, int height, std::vector<int> &distance, std::vector<int> &carried)
+void spread(int width, int height, std::vector<int> &distance, std::vector<int> &carried,
+            const std::vector<Run> *runs = nullptr)
 {
-    spreadFrom<true>(width, height, distance.data(), carried.data());
+    spreadFrom<true>(width, height, distance.data(), carried.data(), runs);
 }
 
-void spread(int width, int height, std::vector<int> &distance)
+void spread(int width, int height, std::vector<int> &distance, const std::vector<Run> *runs)
 {
-    spreadFrom<false>(width, height, distance.data(), nullptr);
+    spreadFrom<false>(width, height, distance.data(), nullptr, runs);
 }
 
 // The distance from each pixel to the nearest source as spread() finds it where it is at most
@@ -661,7 +681,7 @@ TextReading ReadTextIn(const QImage &area)
     b.depth.resize(count);
     std::transform(b.flat.begin(), b.flat.end(), b.depth.begin(),
                    [](std::uint8_t flat) { return flat ? Far : 0; });
-    spread(width, height, b.depth);
+    spread(width, height, b.depth, &runs);
     b.region.assign(count, -1);
     std::vector<Region> regions;
     std::vector<int> regionOfRun(runs.size());
@@ -761,7 +781,7 @@ TextReading ReadTextIn(const QImage &area)
         offSurface = std::count(b.onSurface.begin(), b.onSurface.end(), 0);
         runsOf(
             width, height, [&](int i) { return !onSurface(i); }, b.offSurface);
-        spread(width, height, b.surfaceDistance, b.nearestSurface);
+        spread(width, height, b.surfaceDistance, b.nearestSurface, &b.offSurface);
     };
     const auto forOffSurface = [&](auto f) {
         for (const Run &run : b.offSurface)
