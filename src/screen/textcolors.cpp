@@ -84,7 +84,7 @@ std::size_t hashOf(QRgb code)
     return (code * 2654435761u) >> 20;
 }
 
-// Which of a few colors, each another, a pixel holds, or -1: in one step for most pixels.
+// Which of a few different colors a pixel holds, or -1: found in one step for most pixels.
 class ColorIndex
 {
 public:
@@ -768,7 +768,7 @@ TextReading ReadTextIn(const QImage &area)
     // The pixels off the surfaces, run by run, for the passes that look at those alone.
     qsizetype offSurface = 0;
     const auto findSurfaces = [&] {
-        // Each region's, and at -1 a pixel's on none.
+        // What each region is, at its index + 1, and 0 for a pixel in none.
         std::vector<std::uint8_t> kind(regions.size() + 1);
         for (std::size_t r = 0; r < regions.size(); ++r)
             kind[r + 1] = !surface[r] ? 0 : frames(int(r)) ? FramingSurface : OnSurface;
@@ -890,7 +890,7 @@ TextReading ReadTextIn(const QImage &area)
             sum[1] += qGreen(back);
             sum[2] += qBlue(back);
             ++n;
-            // The surfaces lain on, each counted at 1 + its index, -1 for none.
+            // How many lie on each surface, at its index + 1 and at 0 on none; each once in under.
             if (lying[surfaceUnder(i) + 1]++ == 0)
                 under.push_back(surfaceUnder(i));
         }
