@@ -132,6 +132,7 @@ struct Buffers
         region, depth, surfaceDistance, nearestSurface, inkDistance, inkOf;
     std::vector<float> coverage, across, down;
     std::vector<QRgb> blurred, behind;
+    std::vector<std::uint32_t> gap;
     std::vector<std::uint64_t> sums;
     std::vector<std::uint8_t> page, onSurface;
     std::vector<int> under, lying;
@@ -424,22 +425,25 @@ std::optional<QRgb> readCodes(const QImage &image, std::vector<QRgb> &codes)
     return qRgb(int(red / count), int(green / count), int(blue / count));
 }
 
-// Flat pixels: alike with every neighbour. Each row's gaps are found first, a byte of a channel at
-// a time without a branch, so that the loops run on many pixels at once.
+// For each of n pixels, a word that is 0 where no channel differs from the other pixel's by more
+// than Alike: a byte of a channel at a time without a branch, so that it runs on many at once.
+void gaps(const QRgb *from, const QRgb *to, int n, std::uint32_t *gap)
+{
+    const auto *one = reinterpret_cast<const std::uint8_t *>(from),
+               *other = reinterpret_cast<const std::uint8_t *>(to);
+    auto *bytes = reinterpret_cast<std::uint8_t *>(gap);
+    for (int k = 0; k < 4 * n; ++k) {
+        const std::uint8_t p = one[k], q = other[k];
+        bytes[k] = std::uint8_t(std::max(p, q) - std::min(p, q)) > Alike;
+    }
+}
+
+// Flat pixels: alike with every neighbour. Each row's gaps are found first.
 void findFlat(const std::vector<QRgb> &codes, int width, int height,
               std::vector<std::uint8_t> &flat)
 {
     flat.resize(codes.size());
     std::vector<std::uint32_t> right(width + 1), above(width), below(width);
-    const auto gaps = [](const QRgb *from, const QRgb *to, int n, std::uint32_t *gap) {
-        const auto *one = reinterpret_cast<const std::uint8_t *>(from),
-                   *other = reinterpret_cast<const std::uint8_t *>(to);
-        auto *bytes = reinterpret_cast<std::uint8_t *>(gap);
-        for (int k = 0; k < 4 * n; ++k) {
-            const std::uint8_t p = one[k], q = other[k];
-            bytes[k] = std::uint8_t(std::max(p, q) - std::min(p, q)) > Alike;
-        }
-    };
     for (int y = 0; y < height; ++y) {
         const QRgb *line = codes.data() + qsizetype(y) * width;
         std::uint8_t *to = flat.data() + qsizetype(y) * width;
@@ -1340,9 +1344,15 @@ TextReading ReadTextIn(const QImage &area)
         // Every pixel the page reaches is then of about that color, whichever it is reached
         // from: the page is each run of such pixels that joins, along a side, one beside it.
         std::vector<Run> &near = b.pageRuns;
+        std::vector<std::uint32_t> &gap = b.gap;
+        gap.resize(count);
+        {
+            const std::vector<QRgb> page(width, *pageColor);
+            for (int y = 0; y < height; ++y)
+                gaps(codes.data() + y * width, page.data(), width, gap.data() + y * width);
+        }
         runsWithin(
-            width, b.offSurface, [&](int i) { return channelGap(codes[i], *pageColor) <= Alike; },
-            near);
+            width, b.offSurface, [&](int i) { return gap[i] == 0; }, near);
         joinRuns(height, near, false, b.pageParent);
         const auto besidePage = [&](int i) {
             return i >= 0 && i < count && b.onSurface[i] == FramingSurface;
