@@ -66,6 +66,14 @@ bool channelBetween(int c, int a, int b, int slack)
     return c >= std::min(a, b) - slack && c <= std::max(a, b) + slack;
 }
 
+// How far c lies from b towards a, times the squared distance from b to a: c - b along a - b.
+int alongOf(QRgb c, QRgb a, QRgb b)
+{
+    return (qRed(c) - qRed(b)) * (qRed(a) - qRed(b)) +
+           (qGreen(c) - qGreen(b)) * (qGreen(a) - qGreen(b)) +
+           (qBlue(c) - qBlue(b)) * (qBlue(a) - qBlue(b));
+}
+
 // Each channel of c lies between those of a and b: a blend of the two.
 bool between(QRgb c, QRgb a, QRgb b, int slack)
 {
@@ -1469,15 +1477,11 @@ TextReading ReadTextIn(const QImage &area)
     for (std::size_t t = 0; t < texts.size(); ++t)
         if (leaderOf[t] == int(t))
             leaders.push_back(int(t));
-    // How far a color lies from the surface towards the text, the text's own at 1.
+    // How far a color lies from the surface towards the text, the text's own at 1. The products
+    // are whole numbers, and so is their sum, which a double holds exactly.
     const auto towards = [](QRgb code, QRgb text, QRgb back) {
         const int whole = squaredDistance(text, back);
-        if (whole == 0)
-            return 0.0;
-        return (double(qRed(code) - qRed(back)) * (qRed(text) - qRed(back)) +
-                double(qGreen(code) - qGreen(back)) * (qGreen(text) - qGreen(back)) +
-                double(qBlue(code) - qBlue(back)) * (qBlue(text) - qBlue(back))) /
-               whole;
+        return whole == 0 ? 0.0 : double(alongOf(code, text, back)) / whole;
     };
     const auto coverageOf = [&](QRgb code, QRgb text, QRgb back) {
         return std::clamp(towards(code, text, back), 0.0, 1.0);
@@ -1485,11 +1489,8 @@ TextReading ReadTextIn(const QImage &area)
     // Whether the text covers at least half of a pixel, in whole numbers: a quotient's rounding
     // never reaches a half from below, so this is coverageOf(...) >= 0.5.
     const auto halfCovered = [](QRgb code, QRgb text, QRgb back) {
-        const int whole = squaredDistance(text, back),
-                  along = (qRed(code) - qRed(back)) * (qRed(text) - qRed(back)) +
-                          (qGreen(code) - qGreen(back)) * (qGreen(text) - qGreen(back)) +
-                          (qBlue(code) - qBlue(back)) * (qBlue(text) - qBlue(back));
-        return whole > 0 && 2 * along >= whole;
+        const int whole = squaredDistance(text, back);
+        return whole > 0 && 2 * alongOf(code, text, back) >= whole;
     };
     if (leaders.size() < texts.size())
         std::transform(b.inkOf.begin(), b.inkOf.end(), b.inkOf.begin(),
