@@ -145,7 +145,7 @@ std::optional<Behind> behindStrokes(const QImage &alone, const QImage &behind,
     Behind found;
     found.cut = cut;
     found.strokes = strokes;
-    int least = 2101, most = 0;
+    double least = 22, most = 0;
     qsizetype next = 0, grainy = 0;
     std::optional<RGBComponents> first;
     for (int y = 0; y < height; ++y)
@@ -171,7 +171,7 @@ std::optional<Behind> behindStrokes(const QImage &alone, const QImage &behind,
             if (!first)
                 first = seen;
             found.plain = found.plain && seen == *first;
-            const int ratio = ContrastHundredths(text, seen);
+            const double ratio = ContrastRatio(text, seen);
             if (ratio < least) {
                 least = ratio;
                 found.worst = seen;
@@ -303,9 +303,9 @@ void tst_textpages::piecesOfRealPages()
         Behind &b = same->behind;
         b.plain = b.plain && next->plain && b.worst == next->worst;
         b.cut = b.cut || next->cut;
-        if (ContrastHundredths(text.color, next->worst) < ContrastHundredths(text.color, b.worst))
+        if (ContrastRatio(text.color, next->worst) < ContrastRatio(text.color, b.worst))
             b.worst = next->worst;
-        if (ContrastHundredths(text.color, next->most) > ContrastHundredths(text.color, b.most))
+        if (ContrastRatio(text.color, next->most) > ContrastRatio(text.color, b.most))
             b.most = next->most;
         same->cssPixels = std::min(same->cssPixels, text.cssPixels);
         same->weight = std::min(same->weight, text.weight);
@@ -352,11 +352,11 @@ void tst_textpages::piecesOfRealPages()
             faults << code(text.color) + u" is read on "_s + code(found->pair.background) +
                           u", not on "_s + code(truth->worst);
         // Where the background varies smoothly or in steps, a gradient, a soft photo or several
-        // boxes, the worst next to the strokes is read within two steps: what lies under the
-        // blends at a stroke's edge is hidden, and is read from the nearest pixel that shows.
-        if (!truth->plain && truth->smooth && stepsFrom(found->pair.background, truth->worst) > 2)
+        // boxes, the worst next to the strokes is read within a step: what lies under the blends
+        // at a stroke's edge is hidden, and is read from the pixels beside them that show it.
+        if (!truth->plain && truth->smooth && stepsFrom(found->pair.background, truth->worst) > 1)
             faults << code(text.color) + u" is read on "_s + code(found->pair.background) +
-                          u", more than two steps from its worst, "_s + code(truth->worst);
+                          u", more than a step from its worst, "_s + code(truth->worst);
         // Over grain a blend at the strokes' edge cannot be told from the grain it hides, and is
         // taken as it is: the verdict may be stricter than the worst that lies there, never
         // more lenient.

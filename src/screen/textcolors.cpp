@@ -1585,6 +1585,50 @@ TextReading ReadTextIn(const QImage &area)
         return std::any_of(texts.begin(), texts.end(),
                            [&](const auto &t) { return channelGap(code, t.code) <= Alike; });
     };
+    // Where the surface varies, a gradient or a photo, the surface nearest to a stroke's edge may
+    // lie pixels away and differ from what lies there. A pixel two pixels or more from every
+    // stroke, of about its surface's color and no more than two steps from it towards the text,
+    // shows what lies there. Next to a stroke, what a blend hides is read from the one of those
+    // beside it that lies farthest from the text, and a pixel within a step of that is no blend
+    // and shows itself.
+    const auto clear = [&](int j, QRgb text, QRgb back) {
+        if (j < 0 || b.inkDistance[j] < 2 * Straight || channelGap(codes[j], back) > Alike ||
+            nearInk(codes[j]))
+            return false;
+        const qint64 along = alongOf(codes[j], text, back);
+        return along <= 0 || along * along <= 4 * qint64(squaredDistance(text, back));
+    };
+    // A surface that varies as a whole, such as a box and the page joined by its rim, may be of
+    // one color where a stroke lies on it.
+    std::vector<std::int8_t> flatAt;
+    const auto flatAround = [&](int n) {
+        if (flatAt.empty())
+            flatAt.assign(count, -1);
+        if (flatAt[n] < 0) {
+            const int x = n % width, y = n / width;
+            bool same = true;
+            for (int ny = std::max(y - 2, 0); ny <= std::min(y + 2, height - 1) && same; ++ny)
+                for (int nx = std::max(x - 2, 0); nx <= std::min(x + 2, width - 1) && same; ++nx)
+                    same = !onSurface(ny * width + nx) || codes[ny * width + nx] == codes[n];
+            flatAt[n] = same;
+        }
+        return flatAt[n] != 0;
+    };
+    const auto shownNear = [&](int i, QRgb text, QRgb back) {
+        const int nearest = b.nearestSurface[i];
+        if (colorOf[b.region[nearest]] != Varies || flatAround(nearest))
+            return back;
+        if (clear(i, text, back))
+            return codes[i];
+        std::optional<QRgb> beside;
+        for (const int j : aroundOf(i % width, i / width, width, height))
+            if (clear(j, text, back) &&
+                (!beside || alongOf(codes[j], text, back) < alongOf(*beside, text, back)))
+                beside = codes[j];
+        if (!beside)
+            return back;
+        return channelGap(codes[i], *beside) <= 1 ? codes[i] : *beside;
+    };
     b.coverage.assign(count, 0);
     for (int i = 0; i < count; ++i) {
         const int d = b.inkDistance[i];
@@ -1609,8 +1653,7 @@ TextReading ReadTextIn(const QImage &area)
             (b.surfaceDistance[i] <= SurfaceReach || between(code, text, back, 1));
         if (!surfaceNear && nearInk(code))
             continue;
-        const QRgb seen = surfaceNear ? back : code;
-        gathered[t].see(text, seen);
+        gathered[t].see(text, surfaceNear ? shownNear(i, text, back) : code);
     }
     for (Gathered &g : gathered)
         g.count();
