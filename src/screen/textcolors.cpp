@@ -1614,6 +1614,9 @@ TextReading ReadTextIn(const QImage &area)
         }
         return flatAt[n] != 0;
     };
+    bool surfacesVary = false;
+    for (std::size_t r = 0; r < regions.size(); ++r)
+        surfacesVary = surfacesVary || (surface[r] && colorOf[r] == Varies);
     const auto shownNear = [&](int i, QRgb text, QRgb back) {
         const int nearest = b.nearestSurface[i];
         if (colorOf[b.region[nearest]] != Varies || flatAround(nearest))
@@ -1653,7 +1656,7 @@ TextReading ReadTextIn(const QImage &area)
             (b.surfaceDistance[i] <= SurfaceReach || between(code, text, back, 1));
         if (!surfaceNear && nearInk(code))
             continue;
-        gathered[t].see(text, surfaceNear ? shownNear(i, text, back) : code);
+        gathered[t].see(text, !surfaceNear ? code : surfacesVary ? shownNear(i, text, back) : back);
     }
     for (Gathered &g : gathered)
         g.count();
