@@ -143,6 +143,7 @@ struct Buffers
     std::vector<std::uint32_t> gap;
     std::vector<std::uint64_t> sums;
     std::vector<std::uint8_t> page, onSurface;
+    std::vector<std::int8_t> flatAt;
     std::vector<int> under, lying;
     std::vector<std::uint64_t> keys, sorted;
     std::vector<Run> offSurface, inkedRuns, inkRuns, pageRuns, coreRuns;
@@ -1600,9 +1601,10 @@ TextReading ReadTextIn(const QImage &area)
     };
     // A surface that varies as a whole, such as a box and the page joined by its rim, may be of
     // one color where a stroke lies on it.
-    std::vector<std::int8_t> flatAt;
+    std::vector<std::int8_t> &flatAt = b.flatAt;
+    bool flatAtCleared = false;
     const auto flatAround = [&](int n) {
-        if (flatAt.empty())
+        if (!std::exchange(flatAtCleared, true))
             flatAt.assign(count, -1);
         if (flatAt[n] < 0) {
             const int x = n % width, y = n / width;
@@ -1619,7 +1621,7 @@ TextReading ReadTextIn(const QImage &area)
         surfacesVary = surfacesVary || (surface[r] && colorOf[r] == Varies);
     const auto shownNear = [&](int i, QRgb text, QRgb back) {
         const int nearest = b.nearestSurface[i];
-        if (colorOf[b.region[nearest]] != Varies || flatAround(nearest))
+        if (!surfacesVary || colorOf[b.region[nearest]] != Varies || flatAround(nearest))
             return back;
         if (clear(i, text, back))
             return codes[i];
@@ -1656,7 +1658,7 @@ TextReading ReadTextIn(const QImage &area)
             (b.surfaceDistance[i] <= SurfaceReach || between(code, text, back, 1));
         if (!surfaceNear && nearInk(code))
             continue;
-        gathered[t].see(text, !surfaceNear ? code : surfacesVary ? shownNear(i, text, back) : back);
+        gathered[t].see(text, surfaceNear ? shownNear(i, text, back) : code);
     }
     for (Gathered &g : gathered)
         g.count();
